@@ -1,0 +1,15 @@
+# Third-party libraries, all from Debian's packages (scripts/setup installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(glm CONFIG REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
+
+if(LURKWOOD_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(LURKWOOD_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

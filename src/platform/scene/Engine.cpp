@@ -1,0 +1,332 @@
+#include "platform/scene/Engine.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "platform/log/Log.hpp"
+#include "platform/scene/TypeName.hpp"
+
+namespace Platform {
+
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine() : scenes(std::make_unique<SceneManager>(*this)) {
+    previous = current;
+    current = this;
+}
+
+Engine::~Engine() {
+    // Scenes go first, with their hooks, while the systems still exist.
+    for (Scene* s : OpenScenes())
+        for (GameObject* root : s->RootObjects()) DestroyImmediate(root);
+    routines.Clear();
+    tweens.KillAll();
+    FreeGraveyard();
+    scenes.reset();
+    current = previous;
+}
+
+Engine* Engine::Current() { return current; }
+
+Engine& Engine::Get() {
+    if (!current) {
+        std::fputs("No engine is running: create a Platform::Engine first\n", stderr);
+        std::abort();
+    }
+    return *current;
+}
+
+void Engine::ReportHookFailure(const Component* component, const char* hook, const char* what) {
+    Log::Error(fmt::format("{} failed in {}: {}", component ? component->Describe() : "?", hook,
+                           what));
+}
+
+std::vector<Scene*> Engine::OpenScenes() const {
+    return {&scenes->ActiveScene(), &scenes->PersistentScene()};
+}
+
+GameObject* Engine::CreateGameObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(std::move(name));
+    if (parent) return parent->AddChild(std::move(object));
+    return scenes->ActiveScene().AddRoot(std::move(object));
+}
+
+// ---- frame loop ---------------------------------------------------------
+
+template <class F>
+void Engine::ForEachLive(F&& call, const char* hook) {
+    ++iterating;
+    // Components enabled during the loop are appended and wait for Start.
+    for (std::size_t i = 0; i < updateList.size(); ++i) {
+        Component* c = updateList[i];
+        if (!c || !c->started) continue;
+        try {
+            call(*c);
+        } catch (const std::exception& e) {
+            ReportHookFailure(c, hook, e.what());
+        } catch (...) {
+            ReportHookFailure(c, hook, "unknown exception");
+        }
+    }
+    --iterating;
+    if (iterating == 0 && updateListDirty) CompactUpdateList();
+}
+
+void Engine::Step(float realDeltaSeconds) {
+    ++clock.frameCount;
+    clock.unscaledDeltaTime = std::min(std::max(realDeltaSeconds, 0.0f), clock.maximumDeltaTime);
+    clock.deltaTime = clock.unscaledDeltaTime * clock.timeScale;
+    clock.realTime += clock.unscaledDeltaTime;
+    clock.gameTime += clock.deltaTime;
+
+    scenes->Update();
+    RunStarts();
+
+    fixedAccumulator += clock.deltaTime;
+    // The tolerance keeps 0.02 s steps from drifting a frame late on float sums.
+    const double step = clock.fixedDeltaTime;
+    int steps = 0;
+    while (fixedAccumulator + 1e-7 >= step && steps < maxFixedStepsPerFrame) {
+        clock.inFixedStep = true;
+        ForEachLive([](Component& c) { c.FixedUpdate(); }, "FixedUpdate");
+        OnFixedStep.Raise();
+        clock.inFixedStep = false;
+        fixedAccumulator -= step;
+        clock.fixedTime += step;
+        ++steps;
+    }
+    if (steps == maxFixedStepsPerFrame) fixedAccumulator = std::min(fixedAccumulator, step);
+
+    OnInput.Raise();
+    ForEachLive([](Component& c) { c.Update(); }, "Update");
+    routines.RunFrame();
+    tweens.Update(clock.deltaTime, clock.unscaledDeltaTime);
+    ForEachLive([](Component& c) { c.LateUpdate(); }, "LateUpdate");
+    ProcessDestroyQueue();
+    FreeGraveyard();
+    OnEndOfFrame.Raise();
+}
+
+void Engine::RunStarts() {
+    // Starts may enable further components; they start in this same pass.
+    for (std::size_t i = 0; i < startQueue.size(); ++i) {
+        Component* c = startQueue[i].Get();
+        if (!c) continue;
+        c->startQueued = false;
+        if (c->started || !c->IsActiveAndEnabled()) continue;
+        c->started = true;
+        try {
+            c->Start();
+        } catch (const std::exception& e) {
+            ReportHookFailure(c, "Start", e.what());
+        }
+    }
+    startQueue.clear();
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); }, "OnApplicationPause");
+}
+
+// ---- component state ----------------------------------------------------
+
+void Engine::AddToUpdateList(Component& c) {
+    if (c.updateSlot >= 0) return;
+    c.updateSlot = static_cast<int>(updateList.size());
+    updateList.push_back(&c);
+}
+
+void Engine::RemoveFromUpdateList(Component& c) {
+    if (c.updateSlot < 0) return;
+    updateList[static_cast<std::size_t>(c.updateSlot)] = nullptr;
+    c.updateSlot = -1;
+    updateListDirty = true;
+    if (iterating == 0) CompactUpdateList();
+}
+
+void Engine::CompactUpdateList() {
+    std::size_t out = 0;
+    for (Component* c : updateList) {
+        if (!c) continue;
+        c->updateSlot = static_cast<int>(out);
+        updateList[out++] = c;
+    }
+    updateList.resize(out);
+    updateListDirty = false;
+}
+
+void Engine::ComponentBecameLive(Component& c) {
+    if (!c.awoken) {
+        c.awoken = true;
+        try {
+            c.Awake();
+        } catch (const std::exception& e) {
+            ReportHookFailure(&c, "Awake", e.what());
+        }
+        // Awake may have deactivated or destroyed its own object.
+        if (!c.IsAlive() || !c.gameObject().ActiveInHierarchy()) return;
+    }
+    if (c.enabled && !c.enableDelivered) {
+        c.enableDelivered = true;
+        AddToUpdateList(c);
+        if (!c.started && !c.startQueued) {
+            c.startQueued = true;
+            startQueue.emplace_back(&c);
+        }
+        try {
+            c.OnEnable();
+        } catch (const std::exception& e) {
+            ReportHookFailure(&c, "OnEnable", e.what());
+        }
+    }
+}
+
+void Engine::ComponentLeftLive(Component& c) {
+    // Deactivating an object ends the routines of its components.
+    c.StopAllRoutines();
+    if (!c.enableDelivered) return;
+    c.enableDelivered = false;
+    RemoveFromUpdateList(c);
+    try {
+        c.OnDisable();
+    } catch (const std::exception& e) {
+        ReportHookFailure(&c, "OnDisable", e.what());
+    }
+}
+
+void Engine::ComponentEnableChanged(Component& c) {
+    if (c.enabled) {
+        ComponentBecameLive(c);
+        return;
+    }
+    // Disabling a component (not its object) leaves its routines running.
+    if (!c.enableDelivered) return;
+    c.enableDelivered = false;
+    RemoveFromUpdateList(c);
+    try {
+        c.OnDisable();
+    } catch (const std::exception& e) {
+        ReportHookFailure(&c, "OnDisable", e.what());
+    }
+}
+
+// ---- destruction --------------------------------------------------------
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || !object->IsAlive() || object->destroyQueued) return;
+    object->destroyQueued = true;
+    destroyObjects.emplace_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || !component->IsAlive()) return;
+    destroyComponents.emplace_back(component);
+}
+
+void Engine::DestroySubtreeHooks(GameObject& object) {
+    for (std::size_t i = 0; i < object.components.size(); ++i) {
+        Component* c = object.components[i].get();
+        if (!c->IsAlive() || !c->awoken) continue;
+        try {
+            c->OnDestroy();
+        } catch (const std::exception& e) {
+            ReportHookFailure(c, "OnDestroy", e.what());
+        }
+    }
+    for (std::size_t i = 0; i < object.children.size(); ++i)
+        DestroySubtreeHooks(*object.children[i]);
+}
+
+void Engine::MarkSubtreeDead(GameObject& object) {
+    for (auto& c : object.components) {
+        if (!c->IsAlive()) continue;
+        routines.StopAllOwnedBy(*c);
+        RemoveFromUpdateList(*c);
+        c->MarkDestroyed();
+    }
+    for (auto& child : object.children) MarkSubtreeDead(*child);
+    object.MarkDestroyed();
+}
+
+void Engine::DestroyImmediate(GameObject* object) {
+    if (!object || !object->IsAlive() || object->destroying) return;
+    object->destroying = true;
+    object->RefreshLiveState();  // OnDisable for the whole subtree
+    DestroySubtreeHooks(*object);
+    MarkSubtreeDead(*object);
+    // Freed at the end of the frame, never under a running hook.
+    if (auto owned = object->DetachFromParent()) objectGraveyard.push_back(std::move(owned));
+}
+
+void Engine::DestroyImmediate(Component* component) {
+    if (!component || !component->IsAlive()) return;
+    GameObject& owner = component->gameObject();
+    if (component->enableDelivered) {
+        component->enableDelivered = false;
+        RemoveFromUpdateList(*component);
+        try {
+            component->OnDisable();
+        } catch (const std::exception& e) {
+            ReportHookFailure(component, "OnDisable", e.what());
+        }
+    }
+    if (component->awoken) {
+        try {
+            component->OnDestroy();
+        } catch (const std::exception& e) {
+            ReportHookFailure(component, "OnDestroy", e.what());
+        }
+    }
+    routines.StopAllOwnedBy(*component);
+    RemoveFromUpdateList(*component);
+    component->MarkDestroyed();
+    auto& list = owner.components;
+    auto it = std::find_if(list.begin(), list.end(), [component](auto& c) { return c.get() == component; });
+    if (it != list.end()) {
+        componentGraveyard.push_back(std::move(*it));
+        list.erase(it);
+    }
+}
+
+void Engine::ProcessDestroyQueue() {
+    // Destroys may queue more destroys (OnDestroy destroying a partner).
+    while (!destroyObjects.empty() || !destroyComponents.empty()) {
+        auto components = std::move(destroyComponents);
+        destroyComponents.clear();
+        for (auto& ref : components) DestroyImmediate(ref.Get());
+        auto objects = std::move(destroyObjects);
+        destroyObjects.clear();
+        for (auto& ref : objects) DestroyImmediate(ref.Get());
+    }
+}
+
+void Engine::FreeGraveyard() {
+    if (iterating > 0) return;
+    auto objects = std::move(objectGraveyard);
+    auto comps = std::move(componentGraveyard);
+    objectGraveyard.clear();
+    componentGraveyard.clear();
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object || !object->IsAlive()) return;
+    GameObject* root = object->Root();
+    Scene* persistentScene = &scenes->PersistentScene();
+    if (root->scene == persistentScene) return;
+    if (!root->scene) {
+        Log::Warning("DontDestroyOnLoad needs an object in a scene: " + root->Name());
+        return;
+    }
+    auto owned = root->scene->TakeRoot(root);
+    if (!owned) return;
+    persistentScene->roots.push_back(std::move(owned));
+    root->SetSceneRecursive(persistentScene);
+}
+
+}  // namespace Platform

@@ -1,0 +1,127 @@
+#pragma once
+// The running game world: scenes, the frame loop and the systems it drives.
+//
+// One frame (Step):
+//   scene loads -> Start of newly enabled components -> fixed steps
+//   (FixedUpdate, then the physics step hooks, as often as accumulated scaled
+//   time allows) -> input hooks -> Update -> routines -> tweens -> LateUpdate
+//   -> end-of-frame destroys -> render hooks.
+// Exactly one engine is current at a time; it is made current on construction.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Event.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/time/RoutineScheduler.hpp"
+#include "platform/time/Time.hpp"
+#include "platform/tween/TweenManager.hpp"
+
+namespace Platform {
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+    static Engine& Get();  // the current engine; aborts with a message if none
+
+    // Runs one frame that took `realDeltaSeconds` of real time.
+    void Step(float realDeltaSeconds);
+
+    FrameClock& Clock() { return clock; }
+    const FrameClock& Clock() const { return clock; }
+    SceneManager& Scenes() { return *scenes; }
+    RoutineScheduler& Routines() { return routines; }
+    TweenManager& Tweens() { return tweens; }
+
+    GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
+    // Destroyed at the end of the frame; reads as destroyed from then on.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+    // Moves the object's root into the scene that survives scene loads.
+    void DontDestroyOnLoad(GameObject* object);
+
+    // First match in the open scenes (active scene first), hierarchy order.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Scene* s : OpenScenes())
+            for (GameObject* root : s->RootObjects())
+                if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Scene* s : OpenScenes())
+            for (GameObject* root : s->RootObjects()) {
+                auto found = root->GetComponentsInChildren<T>(includeInactive);
+                out.insert(out.end(), found.begin(), found.end());
+            }
+        return out;
+    }
+    std::vector<Scene*> OpenScenes() const;
+
+    void SendApplicationPause(bool paused);
+
+    // Hooks for the systems outside the scene model (physics, input, render).
+    Event<> OnFixedStep;   // after FixedUpdate, once per fixed step
+    Event<> OnInput;       // before Update
+    Event<> OnEndOfFrame;  // after destroys: rendering and debug-line expiry
+
+    // Upper bound of fixed steps in one frame, so a long frame cannot spiral.
+    int maxFixedStepsPerFrame = 8;
+
+    // Called by GameObject and Component on their state changes.
+    void ComponentBecameLive(Component& component);
+    void ComponentLeftLive(Component& component);
+    void ComponentEnableChanged(Component& component);
+
+    // Reports a hook's failure the way the frame loop does: one error line.
+    static void ReportHookFailure(const Component* component, const char* hook,
+                                  const char* what);
+
+private:
+    void RunStarts();
+    template <class F>
+    void ForEachLive(F&& call, const char* hook);
+    void AddToUpdateList(Component& c);
+    void RemoveFromUpdateList(Component& c);
+    void CompactUpdateList();
+    void ProcessDestroyQueue();
+    void FreeGraveyard();
+    void DestroySubtreeHooks(GameObject& object);
+    void MarkSubtreeDead(GameObject& object);
+
+    FrameClock clock;
+    double fixedAccumulator = 0;
+    std::unique_ptr<SceneManager> scenes;
+    RoutineScheduler routines;
+    TweenManager tweens;
+
+    std::vector<Component*> updateList;  // live, enabled components in enable order
+    int iterating = 0;
+    bool updateListDirty = false;
+    std::vector<Ref<Component>> startQueue;
+    std::vector<Ref<GameObject>> destroyObjects;
+    std::vector<Ref<Component>> destroyComponents;
+    std::vector<std::unique_ptr<GameObject>> objectGraveyard;
+    std::vector<std::unique_ptr<Component>> componentGraveyard;
+    Engine* previous = nullptr;
+};
+
+// Short forms for component code.
+inline void Destroy(GameObject* object) { Engine::Get().Destroy(object); }
+inline void Destroy(Component* component) { Engine::Get().Destroy(component); }
+inline void DestroyImmediate(GameObject* object) { Engine::Get().DestroyImmediate(object); }
+inline void DontDestroyOnLoad(GameObject* object) { Engine::Get().DontDestroyOnLoad(object); }
+
+}  // namespace Platform

@@ -1,0 +1,65 @@
+#include "platform/scene/Transform.hpp"
+
+#include "platform/scene/GameObject.hpp"
+
+namespace Platform {
+
+Transform* Transform::Parent() const {
+    GameObject* p = owner.Parent();
+    return p ? &p->transform() : nullptr;
+}
+
+Matrix4 Transform::LocalMatrix() const {
+    Matrix4 m = glm::translate(Matrix4(1.0f), localPosition);
+    m *= glm::mat4_cast(localRotation);
+    return glm::scale(m, localScale);
+}
+
+Matrix4 Transform::LocalToWorldMatrix() const {
+    const Transform* p = Parent();
+    return p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+Vector3 Transform::Position() const {
+    const Transform* p = Parent();
+    return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+Quaternion Transform::Rotation() const {
+    const Transform* p = Parent();
+    return p ? glm::normalize(p->Rotation() * localRotation) : localRotation;
+}
+
+Vector3 Transform::LossyScale() const {
+    const Transform* p = Parent();
+    return p ? p->LossyScale() * localScale : localScale;
+}
+
+void Transform::SetPosition(const Vector3& worldPosition) {
+    const Transform* p = Parent();
+    localPosition = p ? p->InverseTransformPoint(worldPosition) : worldPosition;
+}
+
+void Transform::SetRotation(const Quaternion& worldRotation) {
+    const Transform* p = Parent();
+    localRotation =
+        glm::normalize(p ? glm::inverse(p->Rotation()) * worldRotation : worldRotation);
+}
+
+void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
+    SetRotation(LookRotation(worldTarget - Position(), up));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees) {
+    SetLocalRotation(localRotation * Euler(eulerDegrees));
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    return Vector3(LocalToWorldMatrix() * Vector4(local, 1.0f));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    return Vector3(WorldToLocalMatrix() * Vector4(world, 1.0f));
+}
+
+}  // namespace Platform

@@ -1,0 +1,62 @@
+#pragma once
+// Position, rotation and scale of a game object relative to its parent, with
+// world-space queries. The hierarchy itself lives on GameObject.
+#include "platform/math/Math.hpp"
+
+namespace Platform {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner; }
+    Transform* Parent() const;
+
+    const Vector3& LocalPosition() const { return localPosition; }
+    const Quaternion& LocalRotation() const { return localRotation; }
+    const Vector3& LocalScale() const { return localScale; }
+    void SetLocalPosition(const Vector3& p) { localPosition = p; }
+    void SetLocalRotation(const Quaternion& r) { localRotation = glm::normalize(r); }
+    void SetLocalScale(const Vector3& s) { localScale = s; }
+    Vector3 LocalEulerAngles() const { return Platform::EulerAngles(localRotation); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Euler(degrees)); }
+
+    Vector3 Position() const;
+    Quaternion Rotation() const;
+    Vector3 LossyScale() const;
+    void SetPosition(const Vector3& worldPosition);
+    void SetRotation(const Quaternion& worldRotation);
+    Vector3 EulerAngles() const { return Platform::EulerAngles(Rotation()); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(Euler(degrees)); }
+
+    Vector3 Forward() const { return Rotation() * Vectors::Forward; }
+    Vector3 Right() const { return Rotation() * Vectors::Right; }
+    Vector3 Up() const { return Rotation() * Vectors::Up; }
+    // Turns so that forward points along `direction` (world space).
+    void SetForward(const Vector3& direction) { SetRotation(LookRotation(direction)); }
+    void LookAt(const Vector3& worldTarget, const Vector3& up = Vectors::Up);
+    void Translate(const Vector3& worldDelta) { SetPosition(Position() + worldDelta); }
+    void Rotate(const Vector3& eulerDegrees);  // about the local axes
+
+    Matrix4 LocalMatrix() const;
+    Matrix4 LocalToWorldMatrix() const;
+    Matrix4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
+    Vector3 InverseTransformDirection(const Vector3& world) const {
+        return glm::inverse(Rotation()) * world;
+    }
+
+private:
+    GameObject& owner;
+    Vector3 localPosition{0, 0, 0};
+    Quaternion localRotation = IdentityRotation();
+    Vector3 localScale{1, 1, 1};
+};
+
+}  // namespace Platform

@@ -1,0 +1,2 @@
+#include "support/EngineFixture.hpp"
+TEST(Smoke, Builds) { SUCCEED(); }
