@@ -13,3 +13,18 @@ endif()
 if(LURKWOOD_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Physics and navigation, used only inside src/platform.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+foreach(lib Recast Detour DetourTileCache)
+  find_library(${lib}_LIBRARY ${lib} REQUIRED)
+  add_library(Recast::${lib} UNKNOWN IMPORTED)
+  set_target_properties(Recast::${lib} PROPERTIES
+    IMPORTED_LOCATION ${${lib}_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${RECAST_INCLUDE_DIR})
+endforeach()
+
+# Window, input and audio, used only inside src/platform.
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)

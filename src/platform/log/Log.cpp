@@ -35,6 +35,8 @@ spdlog::logger& Logger() {
             "lurkwood", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
         l->set_pattern("[%l] %v");
         l->set_level(spdlog::level::info);
+        // Lines must not sit in a buffer when the program prints its own output.
+        l->flush_on(spdlog::level::info);
         return l;
     }();
     return *logger;
@@ -42,9 +44,15 @@ spdlog::logger& Logger() {
 
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     {
@@ -61,7 +69,9 @@ void Log::Write(LogLevel level, std::string_view message) {
     Logger().log(spdLevel, "{}", message);
 }
 
-void Log::SetConsoleEnabled(bool enabled) { ConsoleEnabled() = enabled; }
+void Log::SetConsoleEnabled(bool enabled) {
+    ConsoleEnabled() = enabled;
+}
 
 LogCapture::LogCapture() : state(new State) {
     std::lock_guard lock(CapturesMutex());

@@ -74,7 +74,9 @@ float Angle(const Vector3& from, const Vector3& to) {
     return glm::degrees(std::acos(c));
 }
 
-float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
     const Vector3 delta = target - current;
@@ -83,8 +85,12 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDist
     return current + delta / dist * maxDistanceDelta;
 }
 
-float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
-float Magnitude(const Vector3& v) { return glm::length(v); }
+float Distance(const Vector3& a, const Vector3& b) {
+    return glm::length(a - b);
+}
+float Magnitude(const Vector3& v) {
+    return glm::length(v);
+}
 Vector3 Normalized(const Vector3& v) {
     const float len = glm::length(v);
     return len < kEpsilon ? Vector3(0) : v / len;

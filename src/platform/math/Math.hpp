@@ -34,7 +34,9 @@ inline constexpr Vector3 Forward{0, 0, 1};
 inline constexpr Vector3 Right{1, 0, 0};
 }  // namespace Vectors
 
-inline Quaternion IdentityRotation() { return Quaternion(1, 0, 0, 0); }
+inline Quaternion IdentityRotation() {
+    return Quaternion(1, 0, 0, 0);
+}
 
 // Rotation from Euler angles in degrees, applied Z, then X, then Y (the usual
 // yaw-pitch-roll order of a Y-up game world).

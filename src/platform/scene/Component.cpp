@@ -7,7 +7,9 @@
 
 namespace Platform {
 
-Transform& Component::transform() const { return owner->transform(); }
+Transform& Component::transform() const {
+    return owner->transform();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
@@ -39,8 +41,8 @@ void Component::StopAllRoutines() {
 }
 
 std::string Component::Describe() const {
-    return (owner ? owner->Path() : std::string("<detached>")) + " (" + ShortTypeName(typeid(*this)) +
-           ")";
+    return (owner ? owner->Path() : std::string("<detached>")) + " (" +
+           ShortTypeName(typeid(*this)) + ")";
 }
 
 }  // namespace Platform

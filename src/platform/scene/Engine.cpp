@@ -32,7 +32,9 @@ Engine::~Engine() {
     current = previous;
 }
 
-Engine* Engine::Current() { return current; }
+Engine* Engine::Current() {
+    return current;
+}
 
 Engine& Engine::Get() {
     if (!current) {
@@ -43,8 +45,8 @@ Engine& Engine::Get() {
 }
 
 void Engine::ReportHookFailure(const Component* component, const char* hook, const char* what) {
-    Log::Error(fmt::format("{} failed in {}: {}", component ? component->Describe() : "?", hook,
-                           what));
+    Log::Error(
+        fmt::format("{} failed in {}: {}", component ? component->Describe() : "?", hook, what));
 }
 
 std::vector<Scene*> Engine::OpenScenes() const {
@@ -287,7 +289,8 @@ void Engine::DestroyImmediate(Component* component) {
     RemoveFromUpdateList(*component);
     component->MarkDestroyed();
     auto& list = owner.components;
-    auto it = std::find_if(list.begin(), list.end(), [component](auto& c) { return c.get() == component; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [component](auto& c) { return c.get() == component; });
     if (it != list.end()) {
         componentGraveyard.push_back(std::move(*it));
         list.erase(it);

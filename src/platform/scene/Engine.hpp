@@ -86,8 +86,7 @@ public:
     void ComponentEnableChanged(Component& component);
 
     // Reports a hook's failure the way the frame loop does: one error line.
-    static void ReportHookFailure(const Component* component, const char* hook,
-                                  const char* what);
+    static void ReportHookFailure(const Component* component, const char* hook, const char* what);
 
 private:
     void RunStarts();
@@ -119,9 +118,17 @@ private:
 };
 
 // Short forms for component code.
-inline void Destroy(GameObject* object) { Engine::Get().Destroy(object); }
-inline void Destroy(Component* component) { Engine::Get().Destroy(component); }
-inline void DestroyImmediate(GameObject* object) { Engine::Get().DestroyImmediate(object); }
-inline void DontDestroyOnLoad(GameObject* object) { Engine::Get().DontDestroyOnLoad(object); }
+inline void Destroy(GameObject* object) {
+    Engine::Get().Destroy(object);
+}
+inline void Destroy(Component* component) {
+    Engine::Get().Destroy(component);
+}
+inline void DestroyImmediate(GameObject* object) {
+    Engine::Get().DestroyImmediate(object);
+}
+inline void DontDestroyOnLoad(GameObject* object) {
+    Engine::Get().DontDestroyOnLoad(object);
+}
 
 }  // namespace Platform

@@ -59,7 +59,8 @@ std::size_t GameObject::SiblingIndex() const {
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     if (parent) {
         auto& list = parent->children;
-        auto it = std::find_if(list.begin(), list.end(), [this](auto& c) { return c.get() == this; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [this](auto& c) { return c.get() == this; });
         std::unique_ptr<GameObject> self = std::move(*it);
         list.erase(it);
         parent = nullptr;
@@ -119,8 +120,7 @@ void GameObject::SetSceneRecursive(Scene* newScene) {
 }
 
 void GameObject::RefreshLiveState() {
-    const bool shouldBeLive =
-        !destroying && activeSelf && scene && (parent ? parent->live : true);
+    const bool shouldBeLive = !destroying && activeSelf && scene && (parent ? parent->live : true);
     if (shouldBeLive != live) {
         live = shouldBeLive;
         // Hooks may add components or children, or flip this object again (the

@@ -24,7 +24,8 @@ GameObject* Scene::AddRoot(std::unique_ptr<GameObject> object) {
 }
 
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
-    auto it = std::find_if(roots.begin(), roots.end(), [object](auto& r) { return r.get() == object; });
+    auto it =
+        std::find_if(roots.begin(), roots.end(), [object](auto& r) { return r.get() == object; });
     if (it == roots.end()) return nullptr;
     std::unique_ptr<GameObject> taken = std::move(*it);
     roots.erase(it);

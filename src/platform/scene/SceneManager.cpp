@@ -20,7 +20,9 @@ void SceneManager::Register(const std::string& name, SceneSource source) {
     sources[name] = std::move(source);
 }
 
-bool SceneManager::Has(const std::string& name) const { return sources.contains(name); }
+bool SceneManager::Has(const std::string& name) const {
+    return sources.contains(name);
+}
 
 bool SceneManager::LoadScene(const std::string& name) {
     const auto it = sources.find(name);
@@ -52,8 +54,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     }
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName = name;
-    if (it->second.prepare)
-        op->preparing = std::async(std::launch::async, it->second.prepare);
+    if (it->second.prepare) op->preparing = std::async(std::launch::async, it->second.prepare);
     pending = op;
     return op;
 }

@@ -42,8 +42,7 @@ void Transform::SetPosition(const Vector3& worldPosition) {
 
 void Transform::SetRotation(const Quaternion& worldRotation) {
     const Transform* p = Parent();
-    localRotation =
-        glm::normalize(p ? glm::inverse(p->Rotation()) * worldRotation : worldRotation);
+    localRotation = glm::normalize(p ? glm::inverse(p->Rotation()) * worldRotation : worldRotation);
 }
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {

@@ -24,7 +24,9 @@ Routine::~Routine() {
 }
 
 namespace {
-const FrameClock& Clock() { return Engine::Get().Clock(); }
+const FrameClock& Clock() {
+    return Engine::Get().Clock();
+}
 }  // namespace
 
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
@@ -62,7 +64,8 @@ Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(
     return {false};
 }
 
-std::coroutine_handle<> Routine::promise_type::ChildAwaiter::await_suspend(Handle parentHandle) noexcept {
+std::coroutine_handle<> Routine::promise_type::ChildAwaiter::await_suspend(
+    Handle parentHandle) noexcept {
     auto& childPromise = child.handle.promise();
     childPromise.parent = parentHandle;
     childPromise.task = parentHandle.promise().task;

@@ -11,9 +11,11 @@ namespace Platform {
 namespace {
 // Float frame times summed in double drift by far less than this.
 constexpr double kTimeTolerance = 1e-6;
-}
+}  // namespace
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine.Valid()) return {};
@@ -108,11 +110,15 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 
 void RoutineScheduler::StopAllOwnedBy(const Component& owner) {
     if (owner.routineCount == 0) return;
-    for (const auto& task : tasks) {
-        if (task->owner != &owner || task->finished || task->stopRequested) continue;
-        task->stopRequested = true;
-        if (!task->executing) Finish(*task);
+    ++running;  // no compaction while walking the list
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        RoutineTask& task = *tasks[i];
+        if (task.owner != &owner || task.finished || task.stopRequested) continue;
+        task.stopRequested = true;
+        if (!task.executing) Finish(task);
     }
+    --running;
+    if (running == 0 && dirty) Compact();
 }
 
 void RoutineScheduler::Finish(RoutineTask& task) {
@@ -134,12 +140,17 @@ void RoutineScheduler::Compact() {
 }
 
 void RoutineScheduler::Clear() {
-    for (auto& task : tasks) {
-        if (!task->root) continue;
-        task->stopRequested = true;
-        Finish(*task);
+    ++running;
+    // Destroying a routine frame can run destructors that stop other routines.
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        RoutineTask& task = *tasks[i];
+        if (!task.root) continue;
+        task.stopRequested = true;
+        Finish(task);
     }
+    --running;
     tasks.clear();
+    dirty = false;
 }
 
 std::size_t RoutineScheduler::Count() const {

@@ -5,10 +5,10 @@ namespace Platform {
 
 // The engine's clocks for the current frame.
 struct FrameClock {
-    double gameTime = 0;    // scaled seconds since start
-    double realTime = 0;    // unscaled seconds since start
-    double fixedTime = 0;   // scaled seconds of fixed steps taken
-    float deltaTime = 0;    // scaled duration of this frame
+    double gameTime = 0;   // scaled seconds since start
+    double realTime = 0;   // unscaled seconds since start
+    double fixedTime = 0;  // scaled seconds of fixed steps taken
+    float deltaTime = 0;   // scaled duration of this frame
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;

@@ -47,12 +47,16 @@ bool Tween::Advance(float scaledDelta, float realDelta) {
     }
     if (paused) return true;
     elapsed += realtime ? realDelta : scaledDelta;
-    if (elapsed < delay) return true;
+    constexpr double kTolerance = 1e-6;
+    if (elapsed + kTolerance < delay) return true;
     if (!started) {
         started = true;
         CaptureStart();
     }
-    const float t = duration <= 0 ? 1.0f : std::min((elapsed - delay) / duration, 1.0f);
+    const double active = elapsed - delay + kTolerance;
+    const float t = duration <= 0 || active >= duration
+                        ? 1.0f
+                        : static_cast<float>(std::max(active - kTolerance, 0.0) / duration);
     Apply(Evaluate(ease, t), t);
     if (t >= 1.0f) {
         Finish(true);

@@ -83,7 +83,7 @@ private:
     bool hasToken = false;
     float duration;
     float delay = 0;
-    float elapsed = 0;
+    double elapsed = 0;  // double: float sums of frame times fall short of round numbers
     Ease ease = Ease::Linear;
     bool realtime = false;
     bool started = false;
@@ -105,8 +105,8 @@ public:
     using Setter = std::function<void(const V&)>;
     using Mix = std::function<V(const V& from, const V& to, float eased, float t)>;
 
-    ValueTween(const void* target, std::weak_ptr<LifeToken> token, Getter get, Setter set,
-               V end, float duration, Mix mix)
+    ValueTween(const void* target, std::weak_ptr<LifeToken> token, Getter get, Setter set, V end,
+               float duration, Mix mix)
         : Tween(target, std::move(token), duration),
           get(std::move(get)),
           set(std::move(set)),

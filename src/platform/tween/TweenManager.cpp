@@ -22,8 +22,7 @@ void TweenManager::Update(float scaledDelta, float realDelta) {
         tween->Advance(scaledDelta, realDelta);
     }
     --updating;
-    if (updating == 0)
-        std::erase_if(tweens, [](const TweenPtr& t) { return !t->IsActive(); });
+    if (updating == 0) std::erase_if(tweens, [](const TweenPtr& t) { return !t->IsActive(); });
 }
 
 int TweenManager::Kill(const void* target, bool complete) {
@@ -35,19 +34,19 @@ int TweenManager::Kill(const void* target, bool complete) {
         tween->Kill(complete);
         ++count;
     }
-    if (updating == 0)
-        std::erase_if(tweens, [](const TweenPtr& t) { return !t->IsActive(); });
+    if (updating == 0) std::erase_if(tweens, [](const TweenPtr& t) { return !t->IsActive(); });
     return count;
 }
 
 bool TweenManager::IsTweening(const void* target) const {
-    return std::any_of(tweens.begin(), tweens.end(),
-                       [target](const TweenPtr& t) { return t->Target() == target && t->IsActive(); });
+    return std::any_of(tweens.begin(), tweens.end(), [target](const TweenPtr& t) {
+        return t->Target() == target && t->IsActive();
+    });
 }
 
 std::size_t TweenManager::Count() const {
-    return static_cast<std::size_t>(
-        std::count_if(tweens.begin(), tweens.end(), [](const TweenPtr& t) { return t->IsActive(); }));
+    return static_cast<std::size_t>(std::count_if(tweens.begin(), tweens.end(),
+                                                  [](const TweenPtr& t) { return t->IsActive(); }));
 }
 
 void TweenManager::KillAll() {

@@ -28,7 +28,9 @@ typename ValueTween<V>::Mix Lerping() {
     return [](const V& a, const V& b, float eased, float) { return LerpUnclamped(a, b, eased); };
 }
 
-std::weak_ptr<LifeToken> TokenOf(Transform& t) { return t.gameObject().Token(); }
+std::weak_ptr<LifeToken> TokenOf(Transform& t) {
+    return t.gameObject().Token();
+}
 
 ValueTween<Quaternion>::Mix Slerping() {
     return [](const Quaternion& a, const Quaternion& b, float eased, float) {
@@ -39,7 +41,9 @@ ValueTween<Quaternion>::Mix Slerping() {
 
 }  // namespace
 
-TweenPtr Start(TweenPtr tween) { return Engine::Get().Tweens().Add(std::move(tween)); }
+TweenPtr Start(TweenPtr tween) {
+    return Engine::Get().Tweens().Add(std::move(tween));
+}
 
 ValueTweenPtr<float> Float(const void* target, std::weak_ptr<LifeToken> token,
                            std::function<float()> get, std::function<void(const float&)> set,

@@ -91,7 +91,9 @@ ValueTweenPtr<float> Fade(T& target, float end, float duration) {
 // Kills every tween of the target; with `complete` they jump to their end and
 // call back first. Returns how many there were.
 int Kill(const void* target, bool complete = false);
-inline int Kill(Transform& transform, bool complete = false) { return Kill(static_cast<const void*>(&transform), complete); }
+inline int Kill(Transform& transform, bool complete = false) {
+    return Kill(static_cast<const void*>(&transform), complete);
+}
 bool IsTweening(const void* target);
 
 }  // namespace Tweens

@@ -1,0 +1,40 @@
+#pragma once
+// Runs the engine without a window at a fixed frame time, so that every run
+// with the same input is the same run (tests, bots, replays, benchmarks).
+#include <cstdint>
+#include <functional>
+
+#include "platform/scene/Engine.hpp"
+
+namespace Platform {
+
+class HeadlessDriver {
+public:
+    static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
+
+    explicit HeadlessDriver(Engine& engine, float frameTime = kDefaultFrameTime)
+        : engine(engine), frameTime(frameTime) {}
+
+    void StepFrames(std::uint64_t frames);
+    // Steps until `seconds` of real (unscaled) time have passed.
+    void StepSeconds(double seconds);
+    // Steps until `done` holds, at most `maxSeconds` of real time; returns
+    // whether it held. A quit request (Ctrl+C) ends the run early as well.
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds);
+
+    float FrameTime() const { return frameTime; }
+
+private:
+    Engine& engine;
+    float frameTime;
+};
+
+// SIGINT and SIGTERM ask the program to quit; loops poll this.
+class QuitSignal {
+public:
+    static void Install();
+    static bool Requested();
+    static void Request();
+};
+
+}  // namespace Platform

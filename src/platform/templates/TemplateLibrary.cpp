@@ -1,0 +1,95 @@
+#include "platform/templates/TemplateLibrary.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/templates/Instantiate.hpp"
+#include "platform/templates/TemplateError.hpp"
+#include "platform/templates/TemplateResolver.hpp"
+
+namespace Platform {
+
+namespace {
+
+std::string NormalisedName(std::string name) {
+    if (name.ends_with(".json")) name.resize(name.size() - 5);
+    while (name.starts_with('/')) name.erase(0, 1);
+    return name;
+}
+
+// nlohmann reports "[json.exception.parse_error.101] parse error at line 3,
+// column 5: <what>"; the position is recomputed from the byte offset so the
+// message does not depend on that wording, and only <what> is kept.
+std::string DescribeParseError(const std::string& text, const nlohmann::json::parse_error& e) {
+    const std::size_t end = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < end; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    std::string what = e.what();
+    if (const std::size_t at = what.find("parse error"); at != std::string::npos)
+        if (const std::size_t colon = what.find(": ", at); colon != std::string::npos)
+            what = what.substr(colon + 2);
+    return "malformed JSON at line " + std::to_string(line) + ", column " +
+           std::to_string(end - lineStart + 1) + ": " + what;
+}
+
+}  // namespace
+
+TemplateLibrary::TemplateLibrary(std::filesystem::path root) : root(std::move(root)) {}
+
+std::string TemplateLibrary::DisplayPath(const std::string& relativeFile) const {
+    return root.empty() ? relativeFile : (root / relativeFile).generic_string();
+}
+
+std::shared_ptr<const nlohmann::json> TemplateLibrary::Document(const std::string& relativeFile) {
+    {
+        std::lock_guard lock(mutex);
+        if (const auto it = documents.find(relativeFile); it != documents.end()) return it->second;
+    }
+    const std::filesystem::path path = root / relativeFile;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    std::shared_ptr<const nlohmann::json> document;
+    try {
+        // Authors leave notes in data files; comments are allowed.
+        document = std::make_shared<const nlohmann::json>(
+            nlohmann::json::parse(text, nullptr, true, true));
+    } catch (const nlohmann::json::parse_error& e) {
+        throw TemplateError(DisplayPath(relativeFile), DescribeParseError(text, e));
+    }
+    std::lock_guard lock(mutex);
+    return documents.emplace(relativeFile, std::move(document)).first->second;
+}
+
+std::shared_ptr<const Template> TemplateLibrary::Load(const std::string& requested) {
+    const std::string name = NormalisedName(requested);
+    {
+        std::lock_guard lock(mutex);
+        if (const auto it = templates.find(name); it != templates.end()) return it->second;
+    }
+    if (name.empty()) throw TemplateError(DisplayPath(""), "a template needs a name");
+    auto loaded = std::make_shared<const Template>(TemplateResolver(*this).Resolve(name));
+    // The trial build reports field and reference errors now, while the
+    // caller can still keep what it has.
+    InstantiateDetached(*loaded);
+    std::lock_guard lock(mutex);
+    return templates.emplace(name, std::move(loaded)).first->second;
+}
+
+void TemplateLibrary::ClearCache() {
+    std::lock_guard lock(mutex);
+    documents.clear();
+    templates.clear();
+}
+
+}  // namespace Platform

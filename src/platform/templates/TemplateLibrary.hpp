@@ -1,0 +1,53 @@
+#pragma once
+// Templates by name, read from JSON files below an asset root:
+// "levels/Level_1_03" is <root>/levels/Level_1_03.json, and a node
+// {"prefab": "crate"} stands for <root>/prefabs/crate.json.
+//
+// Load checks everything it can before anything is torn down for it: the
+// JSON, the node keys, layers, transforms, component types, prefabs and their
+// overrides, and finally the fields and references, by building the template
+// once detached and throwing the build away. It touches no engine state, so a
+// worker thread may load while the main thread runs.
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/templates/Template.hpp"
+
+namespace Platform {
+
+class TemplateLibrary {
+public:
+    explicit TemplateLibrary(std::filesystem::path root);
+    TemplateLibrary(const TemplateLibrary&) = delete;
+    TemplateLibrary& operator=(const TemplateLibrary&) = delete;
+
+    const std::filesystem::path& Root() const { return root; }
+
+    // Throws TemplateError. Loaded templates are kept; loading one again is
+    // a lookup.
+    std::shared_ptr<const Template> Load(const std::string& name);
+    // Forgets parsed files and loaded templates, so edited files are read again.
+    void ClearCache();
+
+    // How messages name a file: the root joined with the relative path.
+    std::string DisplayPath(const std::string& relativeFile) const;
+
+private:
+    friend class TemplateResolver;
+
+    // The parsed file, or null when there is no such file. Throws TemplateError
+    // with the line and column for malformed JSON.
+    std::shared_ptr<const nlohmann::json> Document(const std::string& relativeFile);
+
+    std::filesystem::path root;
+    std::mutex mutex;  // guards both caches
+    std::map<std::string, std::shared_ptr<const nlohmann::json>> documents;
+    std::map<std::string, std::shared_ptr<const Template>> templates;
+};
+
+}  // namespace Platform

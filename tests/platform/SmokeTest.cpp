@@ -1,2 +1,0 @@
-#include "support/EngineFixture.hpp"
-TEST(Smoke, Builds) { SUCCEED(); }
