@@ -29,6 +29,7 @@ Engine::~Engine() {
     tweens.KillAll();
     FreeGraveyard();
     scenes.reset();
+    OnShutdown.Raise();
     current = previous;
 }
 
@@ -232,17 +233,22 @@ void Engine::Destroy(Component* component) {
 }
 
 void Engine::DestroySubtreeHooks(GameObject& object) {
-    for (std::size_t i = 0; i < object.components.size(); ++i) {
-        Component* c = object.components[i].get();
-        if (!c->IsAlive() || !c->awoken) continue;
+    // OnDestroy may destroy other objects of the tree: walk snapshots.
+    std::vector<Ref<Component>> comps;
+    for (auto& c : object.components) comps.emplace_back(c.get());
+    for (auto& ref : comps) {
+        Component* c = ref.Get();
+        if (!c || !c->awoken) continue;
         try {
             c->OnDestroy();
         } catch (const std::exception& e) {
             ReportHookFailure(c, "OnDestroy", e.what());
         }
     }
-    for (std::size_t i = 0; i < object.children.size(); ++i)
-        DestroySubtreeHooks(*object.children[i]);
+    std::vector<Ref<GameObject>> kids;
+    for (auto& child : object.children) kids.emplace_back(child.get());
+    for (auto& ref : kids)
+        if (GameObject* child = ref.Get()) DestroySubtreeHooks(*child);
 }
 
 void Engine::MarkSubtreeDead(GameObject& object) {

@@ -76,6 +76,9 @@ public:
     Event<> OnFixedStep;   // after FixedUpdate, once per fixed step
     Event<> OnInput;       // before Update
     Event<> OnEndOfFrame;  // after destroys: rendering and debug-line expiry
+    // Raised once by the destructor, after every scene object is gone, so that
+    // per-engine systems (the physics world) can go with their engine.
+    Event<> OnShutdown;
 
     // Upper bound of fixed steps in one frame, so a long frame cannot spiral.
     int maxFixedStepsPerFrame = 8;

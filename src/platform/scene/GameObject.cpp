@@ -120,24 +120,31 @@ void GameObject::SetSceneRecursive(Scene* newScene) {
 }
 
 void GameObject::RefreshLiveState() {
-    const bool shouldBeLive = !destroying && activeSelf && scene && (parent ? parent->live : true);
+    const bool shouldBeLive =
+        !destroying && activeSelf && scene && (parent ? parent->live : true);
     if (shouldBeLive != live) {
         live = shouldBeLive;
-        // Hooks may add components or children, or flip this object again (the
-        // nested refresh then delivers the rest); walk by index and re-check.
+        // Hooks may add, destroy or reorder components and children, or flip
+        // this object again (the nested refresh then delivers the rest), so
+        // walk snapshots and re-check each entry.
         const bool target = live;
-        for (std::size_t i = 0; i < components.size() && live == target; ++i) {
-            Component* c = components[i].get();
-            if (!c->IsAlive()) continue;
+        std::vector<Ref<Component>> snapshot(components.size());
+        for (std::size_t i = 0; i < components.size(); ++i) snapshot[i] = components[i].get();
+        for (auto& ref : snapshot) {
+            if (live != target) break;
+            Component* c = ref.Get();
+            if (!c || c->owner != this) continue;
             if (live)
                 Engine::Get().ComponentBecameLive(*c);
             else
                 Engine::Get().ComponentLeftLive(*c);
         }
     }
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        GameObject* child = children[i].get();
-        if (child->IsAlive()) child->RefreshLiveState();
+    std::vector<Ref<GameObject>> kids(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) kids[i] = children[i].get();
+    for (auto& ref : kids) {
+        GameObject* child = ref.Get();
+        if (child && child->parent == this) child->RefreshLiveState();
     }
 }
 

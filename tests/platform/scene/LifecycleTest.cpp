@@ -132,6 +132,38 @@ TEST_F(LifecycleTest, ObjectDestroyingItselfInUpdateIsSafeAndOthersStillUpdate) 
     EXPECT_EQ(engine->Scenes().ActiveScene().RootCount(), 1u);
 }
 
+TEST_F(LifecycleTest, HooksThatDestroySiblingsDoNotDerailTheWalk) {
+    // The first child's hooks destroy the second child outright.
+    struct Killer : Component {
+        GameObject* victim = nullptr;
+        void OnEnable() override {
+            if (victim) DestroyImmediate(victim);
+        }
+        void OnDestroy() override {
+            if (victim) DestroyImmediate(victim);
+        }
+    };
+    GameObject* parent = Create("parent");
+    parent->SetActive(false);
+    GameObject* first = Create("first", parent);
+    GameObject* second = Create("second", parent);
+    GameObject* third = Create("third", parent);
+    first->AddComponent<Killer>()->victim = second;
+    second->AddComponent<Recorder>("second");
+    third->AddComponent<Recorder>("third");
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (Journal{"third.Awake", "third.OnEnable"}));
+    EXPECT_EQ(parent->ChildCount(), 2u);
+
+    GameObject* fourth = Create("fourth", parent);
+    fourth->AddComponent<Recorder>("fourth");
+    first->GetComponent<Killer>()->victim = third;
+    journal.clear();
+    engine->DestroyImmediate(parent);
+    EXPECT_EQ(journal, (Journal{"third.OnDisable", "fourth.OnDisable", "third.OnDestroy",
+                                "fourth.OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, HierarchyQueriesFollowHierarchyOrderAndActivity) {
     GameObject* root = Create("root");
     GameObject* first = Create("first", root);

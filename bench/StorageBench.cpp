@@ -1,0 +1,107 @@
+// Cost of a save point and of the launch-time load, for a store of 500 keys
+// (several times what the game writes). Saves include every fsync, so the
+// figures depend on the disk under the temporary directory.
+//   lurkwood_bench --benchmark_repetitions=5 --benchmark_filter=Storage
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "framework/data/DataStorage.hpp"
+#include "framework/data/StorageCodec.hpp"
+#include "platform/files/DataDirectory.hpp"
+#include "platform/log/Log.hpp"
+
+namespace {
+
+using Vantoril::DataStorage::DataStorage;
+using Vantoril::DataStorage::PersistentData;
+using Vantoril::DataStorage::StorageCodec;
+
+constexpr int kKeys = 500;
+
+// A data directory of its own for one benchmark run.
+class BenchDirectory {
+public:
+    BenchDirectory() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lurkwood-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+        Platform::DataDirectory::SetOverride(path);
+        Platform::Log::SetConsoleEnabled(false);  // every save logs a line
+    }
+    ~BenchDirectory() {
+        Platform::DataDirectory::ClearOverride();
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    BenchDirectory(const BenchDirectory&) = delete;
+    BenchDirectory& operator=(const BenchDirectory&) = delete;
+
+private:
+    std::filesystem::path path;
+};
+
+// The kinds the game stores, in its proportions: per-level stars and hints,
+// unlock flags, a few counters, times and texts.
+void Fill(PersistentData& data) {
+    for (int i = 0; i < kKeys; ++i) {
+        const std::string id = std::to_string(i);
+        switch (i % 5) {
+            case 0:
+                data.Set("star_level_" + id, i % 4);
+                break;
+            case 1:
+                data.Set("hint_level_" + id, i % 3 == 0);
+                break;
+            case 2:
+                data.Set("skin_unlock_skin_" + id, true);
+                break;
+            case 3:
+                data.Set("NEXT_COLLECT_TIME_" + id, std::int64_t{638'000'000'000'000'000} + i);
+                break;
+            default:
+                data.Set("cur_skin_" + id, std::string("forest_runner_") + id);
+                break;
+        }
+    }
+}
+
+void BM_StorageSave500Keys(benchmark::State& state) {
+    BenchDirectory directory;
+    DataStorage storage("data.dat");
+    Fill(storage.Data());
+    storage.Save();
+    std::int32_t stars = 0;
+    for (auto _ : state) {
+        storage.Set("star", ++stars);
+        storage.Save();
+    }
+}
+BENCHMARK(BM_StorageSave500Keys)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StorageLoad500Keys(benchmark::State& state) {
+    BenchDirectory directory;
+    {
+        DataStorage storage("data.dat");
+        Fill(storage.Data());
+        storage.Save();
+    }
+    for (auto _ : state) {
+        DataStorage storage("data.dat");
+        benchmark::DoNotOptimize(storage.Data().Count());
+    }
+}
+BENCHMARK(BM_StorageLoad500Keys)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The encoding alone, to tell its share from the disk's.
+void BM_StorageEncode500Keys(benchmark::State& state) {
+    PersistentData data;
+    Fill(data);
+    for (auto _ : state) benchmark::DoNotOptimize(StorageCodec::Encode(data));
+}
+BENCHMARK(BM_StorageEncode500Keys)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

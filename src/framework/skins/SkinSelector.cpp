@@ -1,0 +1,74 @@
+#include "framework/skins/SkinSelector.hpp"
+
+#include "framework/core/ServiceLocator.hpp"
+#include "framework/skins/SkinDataManager.hpp"
+#include "platform/templates/ComponentRegistry.hpp"
+
+namespace Vantoril::SkinSystem {
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    Platform::ComponentRegistry::Register<SkinSelector>("SkinSelector");
+    return true;
+}();
+
+using SkinListener = Platform::Listener<SkinData&>;
+}  // namespace
+
+// The skin list outlives every scene; a selector destroyed without its
+// CleanUp must not stay subscribed to it. OnDestroy covers the time until the
+// engine frees the object, the destructor a selector that never woke.
+SkinSelector::~SkinSelector() {
+    CleanUp();
+}
+
+void SkinSelector::OnDestroy() {
+    CleanUp();
+}
+
+SkinDataManager* SkinSelector::Manager() const {
+    const auto alive = managerAlive.lock();
+    return alive && alive->alive ? manager : nullptr;
+}
+
+void SkinSelector::Initialize() {
+    CleanUp();
+    manager = GameCore::ServiceLocator::Get<SkinDataManager>();
+    managerAlive = manager ? manager->Token() : std::weak_ptr<Platform::LifeToken>();
+    skins = GetComponentsInChildren<Skin>(true);
+    if (!manager) return;
+    for (Skin* skin : skins) skin->Bind(*manager);
+    manager->OnSkinChanged += SkinListener(this, &SkinSelector::OnSkinChanged);
+}
+
+void SkinSelector::CleanUp() {
+    if (SkinDataManager* live = Manager())
+        live->OnSkinChanged -= SkinListener(this, &SkinSelector::OnSkinChanged);
+    manager = nullptr;
+    managerAlive.reset();
+}
+
+void SkinSelector::ApplyCurrent() {
+    SkinDataManager* live = Manager();
+    Show(live ? live->CurrentSkinData() : nullptr);
+}
+
+void SkinSelector::SetTarget(Platform::GameObject* followed, const Platform::Vector3& offset) {
+    for (Skin* skin : skins) skin->SetTarget(followed, offset);
+}
+
+void SkinSelector::OnSkinChanged(SkinData& skin) {
+    Show(&skin);
+}
+
+void SkinSelector::Show(const SkinData* skin) {
+    Skin* shown = nullptr;
+    for (Skin* model : skins) {
+        const bool match = skin && model->Data() == skin;
+        model->Toggle(match);
+        if (match) shown = model;
+    }
+    OnChanged.Raise(shown);
+}
+
+}  // namespace Vantoril::SkinSystem

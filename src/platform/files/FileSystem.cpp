@@ -1,0 +1,159 @@
+#include "platform/files/FileSystem.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/files/FileError.hpp"
+
+namespace Platform {
+
+namespace {
+
+// Closes on every path out; a failed close after a successful fsync cannot
+// lose data any more, so only the explicit Close reports it.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd(fd) {}
+    ~FileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int Get() const { return fd; }
+    bool Valid() const { return fd >= 0; }
+    // close(2) is not retried on EINTR: on Linux the descriptor is gone anyway.
+    int Close() {
+        const int result = ::close(fd);
+        fd = -1;
+        return result;
+    }
+
+private:
+    int fd;
+};
+
+std::filesystem::path DirectoryOf(const std::filesystem::path& path) {
+    const std::filesystem::path parent = path.parent_path();
+    return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+}  // namespace
+
+Bytes FileSystem::ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.Valid()) throw FileError("Cannot open", path, errno);
+
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) throw FileError("Cannot stat", path, errno);
+    if (S_ISDIR(info.st_mode)) throw FileError("Cannot read", path, EISDIR);
+    const auto reported = static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0);
+    if (reported > maxBytes) throw FileError("Cannot read", path, EFBIG);
+
+    Bytes bytes;
+    bytes.reserve(static_cast<std::size_t>(reported));
+    std::uint8_t chunk[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw FileError("Cannot read", path, errno);
+        }
+        if (got == 0) break;
+        // The size can change under us; the limit holds for what is read.
+        if (static_cast<std::size_t>(got) > maxBytes - bytes.size())
+            throw FileError("Cannot read", path, EFBIG);
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    return bytes;
+}
+
+void FileSystem::WriteFileDurably(const std::filesystem::path& path,
+                                  std::span<const std::uint8_t> bytes) {
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!file.Valid()) throw FileError("Cannot create", path, errno);
+
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t put = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            throw FileError("Cannot write", path, errno);
+        }
+        written += static_cast<std::size_t>(put);
+    }
+    // Without this a rename can reach the disk before the data does, and a
+    // power cut then leaves an empty or zero-filled file under the new name.
+    if (::fsync(file.Get()) != 0) throw FileError("Cannot sync", path, errno);
+    if (file.Close() != 0) throw FileError("Cannot close", path, errno);
+}
+
+void FileSystem::WriteFileAtomically(const std::filesystem::path& path,
+                                     std::span<const std::uint8_t> bytes,
+                                     const std::filesystem::path& temporaryPath) {
+    try {
+        WriteFileDurably(temporaryPath, bytes);
+        Rename(temporaryPath, path);
+    } catch (const FileError&) {
+        // Best effort: a leftover temporary file is harmless, only untidy.
+        ::unlink(temporaryPath.c_str());
+        throw;
+    }
+}
+
+void FileSystem::WriteFileAtomically(const std::filesystem::path& path,
+                                     std::span<const std::uint8_t> bytes) {
+    std::filesystem::path temporary = path;
+    temporary += "-tmp";
+    WriteFileAtomically(path, bytes, temporary);
+}
+
+bool FileSystem::Exists(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return true;
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    throw FileError("Cannot inspect", path, errno);
+}
+
+bool FileSystem::Remove(const std::filesystem::path& path) {
+    if (::unlink(path.c_str()) == 0) return true;
+    if (errno == ENOENT) return false;
+    throw FileError("Cannot remove", path, errno);
+}
+
+void FileSystem::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        throw FileError("Cannot rename " + from.string() + " to", to, errno);
+    const std::filesystem::path toDirectory = DirectoryOf(to);
+    SyncDirectory(toDirectory);
+    const std::filesystem::path fromDirectory = DirectoryOf(from);
+    if (fromDirectory != toDirectory) SyncDirectory(fromDirectory);
+}
+
+void FileSystem::SyncDirectory(const std::filesystem::path& directory) {
+    FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.Valid()) throw FileError("Cannot open directory", directory, errno);
+    if (::fsync(dir.Get()) != 0 && errno != EINVAL)
+        throw FileError("Cannot sync directory", directory, errno);
+}
+
+void FileSystem::CreateDirectories(const std::filesystem::path& path, unsigned mode) {
+    std::filesystem::path current;
+    for (const auto& part : path) {
+        current /= part;
+        if (part.empty() || part == "/" || part == "." || part == "..") continue;
+        if (::mkdir(current.c_str(), static_cast<mode_t>(mode)) == 0) continue;
+        const int error = errno;
+        if (error != EEXIST) throw FileError("Cannot create directory", current, error);
+        struct stat info {};
+        if (::stat(current.c_str(), &info) != 0)
+            throw FileError("Cannot create directory", current, errno);
+        if (!S_ISDIR(info.st_mode)) throw FileError("Cannot create directory", current, ENOTDIR);
+    }
+}
+
+}  // namespace Platform

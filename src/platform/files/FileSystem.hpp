@@ -1,0 +1,62 @@
+#pragma once
+// File primitives for data that must survive a crash or a power cut. A write
+// that has returned is on the disk: file contents are fsynced before they are
+// renamed into place, and the directory is fsynced after every rename so the
+// new name is durable too. Every failure is a FileError naming the path.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <span>
+#include <vector>
+
+namespace Platform {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class FileSystem {
+public:
+    static constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+
+    // The whole file. A file longer than maxBytes is refused (EFBIG) before
+    // anything is allocated for it, so a hostile size cannot exhaust memory.
+    static Bytes ReadFile(const std::filesystem::path& path, std::size_t maxBytes = kNoLimit);
+
+    // Creates or truncates the file, writes all bytes and fsyncs it. Not
+    // atomic: a failure can leave a partial file behind.
+    static void WriteFileDurably(const std::filesystem::path& path,
+                                 std::span<const std::uint8_t> bytes);
+
+    // Writes to temporaryPath durably, then renames it over path. Readers see
+    // the old content or the new one, never a mix. On failure the temporary
+    // file is removed where possible and path is untouched.
+    static void WriteFileAtomically(const std::filesystem::path& path,
+                                    std::span<const std::uint8_t> bytes,
+                                    const std::filesystem::path& temporaryPath);
+    // The same through path + "-tmp".
+    static void WriteFileAtomically(const std::filesystem::path& path,
+                                    std::span<const std::uint8_t> bytes);
+
+    // False for a missing path (or a missing parent); other failures, such as
+    // a denied search permission, are errors rather than "absent".
+    static bool Exists(const std::filesystem::path& path);
+
+    // False when there was nothing to remove. Not followed by a directory
+    // fsync: a removal that is undone by a power cut only brings back a
+    // stale companion file, which the callers tolerate.
+    static bool Remove(const std::filesystem::path& path);
+
+    // rename(2), replacing an existing target, then fsyncs the target's
+    // directory (and the source's when it is another one).
+    static void Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+
+    // Makes the directory's entries durable. File systems that cannot sync a
+    // directory (EINVAL) are accepted as they are.
+    static void SyncDirectory(const std::filesystem::path& directory);
+
+    // mkdir -p with the given mode for each directory it creates. An existing
+    // non-directory on the way is an error (ENOTDIR).
+    static void CreateDirectories(const std::filesystem::path& path, unsigned mode = 0700);
+};
+
+}  // namespace Platform

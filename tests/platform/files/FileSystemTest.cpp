@@ -1,0 +1,139 @@
+// Durable file primitives: whole-file replacement and failures that name the
+// path and the system's reason.
+#include "platform/files/FileSystem.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/files/FileError.hpp"
+#include "platform/files/ScratchDirectory.hpp"
+
+namespace {
+
+using Platform::Bytes;
+using Platform::FileError;
+using Platform::FileSystem;
+using Testing::FileNames;
+using Testing::ReadBytes;
+using Testing::WriteBytes;
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    Testing::ScratchDirectory scratch;
+    std::filesystem::path At(const char* name) const { return scratch.Path() / name; }
+};
+
+TEST_F(FileSystemTest, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
+    const auto file = At("save");
+    FileSystem::WriteFileAtomically(file, Bytes(5000, 0xAB));
+    FileSystem::WriteFileAtomically(file, Bytes{1, 2, 3});
+    EXPECT_EQ(ReadBytes(file), (Bytes{1, 2, 3}));
+    EXPECT_EQ(FileSystem::ReadFile(file), (Bytes{1, 2, 3}));
+    EXPECT_EQ(FileNames(scratch.Path()), std::vector<std::string>{"save"});
+
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "player data is private";
+}
+
+TEST_F(FileSystemTest, FailedAtomicWriteLeavesTheOldContent) {
+    const auto file = At("save");
+    WriteBytes(file, {7, 7, 7});
+    // A directory where the temporary file should go makes the write fail.
+    std::filesystem::create_directory(At("save-tmp"));
+    EXPECT_THROW(FileSystem::WriteFileAtomically(file, Bytes{1}), FileError);
+    EXPECT_EQ(ReadBytes(file), (Bytes{7, 7, 7}));
+}
+
+TEST_F(FileSystemTest, ReadHonoursItsSizeLimit) {
+    const auto file = At("blob");
+    WriteBytes(file, Bytes(100, 1));
+    EXPECT_EQ(FileSystem::ReadFile(file, 100).size(), 100u);
+    try {
+        FileSystem::ReadFile(file, 99);
+        FAIL() << "a file above the limit was read";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.ErrorNumber(), EFBIG);
+    }
+    WriteBytes(file, {});
+    EXPECT_TRUE(FileSystem::ReadFile(file).empty());
+}
+
+TEST_F(FileSystemTest, ExistsAndRemoveTreatAMissingPathAsAbsent) {
+    const auto file = At("here");
+    WriteBytes(file, {1});
+    EXPECT_TRUE(FileSystem::Exists(file));
+    EXPECT_FALSE(FileSystem::Exists(At("gone")));
+    EXPECT_FALSE(FileSystem::Exists(file / "below-a-file"));
+    EXPECT_TRUE(FileSystem::Remove(file));
+    EXPECT_FALSE(FileSystem::Remove(file));
+    EXPECT_FALSE(FileSystem::Exists(file));
+}
+
+TEST_F(FileSystemTest, RenameReplacesTheTarget) {
+    WriteBytes(At("a"), {1});
+    WriteBytes(At("b"), {2});
+    FileSystem::Rename(At("a"), At("b"));
+    EXPECT_EQ(ReadBytes(At("b")), (Bytes{1}));
+    EXPECT_EQ(FileNames(scratch.Path()), std::vector<std::string>{"b"});
+}
+
+TEST_F(FileSystemTest, CreateDirectoriesMakesEveryMissingLevel) {
+    const auto deep = At("one") / "two" / "three";
+    FileSystem::CreateDirectories(deep);
+    FileSystem::CreateDirectories(deep);  // existing: fine
+    EXPECT_TRUE(std::filesystem::is_directory(deep));
+    struct stat info {};
+    ASSERT_EQ(::stat(At("one").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(FileSystemTest, FailuresNameThePathAndTheReason) {
+    WriteBytes(At("file"), {1});
+    std::filesystem::create_directories(At("full") / "inside");
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+        std::filesystem::path named;
+        int errorNumber;
+    };
+    const std::vector<Case> cases = {
+        {"read missing", [&] { FileSystem::ReadFile(At("missing")); }, At("missing"), ENOENT},
+        {"read a directory", [&] { FileSystem::ReadFile(At("full")); }, At("full"), EISDIR},
+        {"write into a missing directory",
+         [&] { FileSystem::WriteFileDurably(At("nowhere") / "x", Bytes{1}); }, At("nowhere") / "x",
+         ENOENT},
+        {"atomic write into a missing directory",
+         [&] { FileSystem::WriteFileAtomically(At("nowhere") / "x", Bytes{1}); },
+         At("nowhere") / "x-tmp", ENOENT},
+        {"rename missing", [&] { FileSystem::Rename(At("missing"), At("target")); }, At("target"),
+         ENOENT},
+        {"rename over a full directory", [&] { FileSystem::Rename(At("file"), At("full")); },
+         At("full"), EISDIR},
+        {"remove a directory", [&] { FileSystem::Remove(At("full")); }, At("full"), EISDIR},
+        {"create below a file", [&] { FileSystem::CreateDirectories(At("file") / "sub"); },
+         At("file"), ENOTDIR},
+        {"sync a missing directory", [&] { FileSystem::SyncDirectory(At("missing")); },
+         At("missing"), ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.action();
+            ADD_FAILURE() << "no failure";
+        } catch (const FileError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(c.named.string()), std::string::npos) << message;
+            EXPECT_NE(message.find(std::strerror(c.errorNumber)), std::string::npos) << message;
+            EXPECT_EQ(error.ErrorNumber(), c.errorNumber) << message;
+        }
+    }
+}
+
+}  // namespace
