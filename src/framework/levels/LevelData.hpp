@@ -12,6 +12,7 @@
 #include <string>
 
 #include "framework/levels/RecordReader.hpp"
+#include "framework/types/ParameterDictionary.hpp"
 
 namespace Vantoril::LevelSystem {
 
@@ -84,7 +85,25 @@ public:
     // threshold met (>=) wins.
     std::int32_t CalcStar(float playerRemainTime) const;
 
+    // One report per moment of the level's life, to the analytics facade.
+    // OnLevelHint also marks the hint used (once per level, ever) and
+    // OnLevelWin scores and records the result; call OnLevelEnded first, so
+    // the ended report still says "start" on a first win.
+    void OnLevelStart();
+    void OnLevelHint();
+    void OnLevelSkip();
+    void OnLevelRetry(bool endGame);
+    void OnLevelEnded(bool win, float levelTime, float playerRemainTime);
+    void OnLevelWin(float playerRemainTime);
+    void OnLevelLost() {}
+    void OnLevelStop() {}
+
 private:
+    // "level", "level_id", "type", "skin": the entries every report starts with.
+    DataType::ParameterDictionaryPtr LevelBase() const;
+    DataType::ParameterDictionaryPtr EndedReport(bool win, float levelTime,
+                                                 std::int32_t stars) const;
+
     // The stored value as it is: -1 never won.
     std::int32_t InternalStar() const;
     std::int32_t ChapterIndex() const;

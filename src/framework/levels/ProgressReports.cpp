@@ -1,7 +1,6 @@
 #include "framework/levels/ProgressReports.hpp"
 
-#include "framework/core/DictionaryExtension.hpp"
-#include "framework/debug/Vantlog.hpp"
+#include "framework/analytics/Analytics.hpp"
 
 namespace Vantoril::LevelSystem {
 
@@ -43,8 +42,14 @@ void ProgressReports::Send(ProgressReport report, DataType::ParameterDictionaryP
         handler(report, parameters);
         return;
     }
-    DebugUtils::Vantlog::Log(std::string("No analytics for ") + std::string(ReportName(report)),
-                             Utils::DictionaryExtension::ToString(parameters));
+    switch (report) {
+        case ProgressReport::ChapterUnlocked:
+            AnalyticsSystem::Analytics::OnChapterUnlocked(parameters);
+            return;
+        case ProgressReport::SkinUnlocked:
+            AnalyticsSystem::Analytics::OnSkinUnlocked(parameters);
+            return;
+    }
 }
 
 }  // namespace Vantoril::LevelSystem

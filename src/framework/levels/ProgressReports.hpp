@@ -1,7 +1,7 @@
 #pragma once
 // The one way progression reports (chapter and skin unlocks) leave the
-// framework. The analytics facade installs itself as the handler; until one
-// is installed a report is written to the log, so none disappears unseen.
+// framework: to the analytics facade, unless a handler is installed in its
+// place (tests, tools).
 #include <cstdint>
 #include <functional>
 #include <string_view>
