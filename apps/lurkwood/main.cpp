@@ -17,6 +17,11 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", options.seconds, "Length of the headless demo in game seconds")
         ->check(CLI::Range(0.1, 3600.0));
     app.add_flag("--quiet", options.quiet, "Print only the closing summary");
+    app.add_flag("--fast", options.fast,
+                 "Run the demo as fast as possible instead of in real time");
+    app.add_option("--data-dir", options.dataDir,
+                   "Where the save file and the analytics journals live "
+                   "(default: $XDG_DATA_HOME/lurkwood or ~/.local/share/lurkwood)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <csignal>
+#include <thread>
 
 namespace Platform {
 
@@ -24,8 +25,20 @@ void QuitSignal::Request() {
     quitRequested.store(true);
 }
 
+void HeadlessDriver::StepOne() {
+    if (pacedToWallClock) {
+        const auto now = std::chrono::steady_clock::now();
+        if (pacedSeconds == 0) pacingStart = now;
+        pacedSeconds += frameTime;
+        std::this_thread::sleep_until(pacingStart +
+                                      std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::duration<double>(pacedSeconds)));
+    }
+    engine.Step(frameTime);
+}
+
 void HeadlessDriver::StepFrames(std::uint64_t frames) {
-    for (std::uint64_t i = 0; i < frames && !QuitSignal::Requested(); ++i) engine.Step(frameTime);
+    for (std::uint64_t i = 0; i < frames && !QuitSignal::Requested(); ++i) StepOne();
 }
 
 void HeadlessDriver::StepSeconds(double seconds) {
@@ -36,7 +49,7 @@ bool HeadlessDriver::RunUntil(const std::function<bool()>& done, double maxSecon
     const double end = engine.Clock().realTime + maxSeconds;
     while (!done()) {
         if (QuitSignal::Requested() || engine.Clock().realTime + 1e-9 >= end) return false;
-        engine.Step(frameTime);
+        StepOne();
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the engine without a window at a fixed frame time, so that every run
 // with the same input is the same run (tests, bots, replays, benchmarks).
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -24,9 +25,19 @@ public:
 
     float FrameTime() const { return frameTime; }
 
+    // Frames still advance by the fixed frame time, but each one is held back
+    // until the wall clock has caught up: for demos watched by a person, and
+    // for runs that wait on outside services, which live in wall-clock time.
+    void SetPacedToWallClock(bool paced) { pacedToWallClock = paced; }
+
 private:
+    void StepOne();
+
     Engine& engine;
     float frameTime;
+    bool pacedToWallClock = false;
+    double pacedSeconds = 0;
+    std::chrono::steady_clock::time_point pacingStart;
 };
 
 // SIGINT and SIGTERM ask the program to quit; loops poll this.
