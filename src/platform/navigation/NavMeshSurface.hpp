@@ -1,0 +1,105 @@
+#pragma once
+// A navigation mesh for one kind of agent, built on demand from the scene.
+//
+// BuildNavMesh collects, from every open scene, the walkable input on the
+// layers of `layerMask`: active, enabled, non-trigger colliders (boxes
+// exactly; capsules and spheres as their bounding box in local space),
+// NavMeshPiece shapes and OffMeshLinks. Nothing is rebuilt automatically:
+// moving, showing or hiding things changes the mesh at the next build only.
+//
+// The mesh is cut into square tiles of tileSize cells on a grid fixed in the
+// world. Each tile remembers a hash of its input (the geometry overlapping it,
+// its border included, and the links starting in it); a build rasterises only
+// the tiles whose hash changed and reuses the others, and gives exactly the
+// mesh a build from nothing would.
+//
+// Several surfaces may live in one scene (agents of different sizes, or
+// different layers); agents pick theirs by agentTypeId or explicitly.
+//
+// Lengths are rounded to whole cells: the radius up (0.5 m in 0.2 m cells
+// keeps 0.6 m from walls, so a doorway needs about 1.6 m), the climb down.
+// Mesh heights lie at most a cellHeight above the surfaces they stand for.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/Math.hpp"
+#include "platform/navigation/NavMeshBuildStats.hpp"
+#include "platform/navigation/NavMeshHit.hpp"
+#include "platform/navigation/NavMeshPath.hpp"
+#include "platform/scene/Component.hpp"
+
+namespace Platform {
+
+class FieldReader;
+
+namespace NavigationDetail {
+class NavMeshData;
+}
+
+struct NavMeshEdge {
+    Vector3 from{0, 0, 0};
+    Vector3 to{0, 0, 0};
+    bool boundary = false;  // borders no other polygon
+};
+
+class NavMeshSurface : public Component {
+public:
+    static constexpr int kAreaCount = 32;
+
+    NavMeshSurface();
+    ~NavMeshSurface() override;
+
+    // Authored settings. Lengths in metres, angles in degrees.
+    int agentTypeId = 0;
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    float agentClimb = 0.4f;  // highest step the agent walks up or down
+    float agentMaxSlope = 45.0f;
+    float cellSize = 0.2f;
+    float cellHeight = 0.1f;
+    int tileSize = 32;                      // cells per tile side
+    std::uint32_t layerMask = 0xffffffffu;  // authored as layer names, or as the bits
+    float minRegionArea = 2.0f;             // m²: smaller islands are dropped
+    // Half size of the box searched around a query point for the mesh.
+    Vector3 queryExtents{2.0f, 4.0f, 2.0f};
+    // Cost per metre on each area (index = area); missing entries cost 1.
+    std::vector<float> areaCosts;
+
+    void Read(FieldReader& fields);
+
+    // Collects the scene's input and builds the mesh, reusing unchanged tiles.
+    // False (with a logged error) when the settings are unusable.
+    bool BuildNavMesh();
+    // Drops the mesh and every cached tile; the next build starts afresh.
+    void RemoveData();
+    bool HasData() const;
+    const NavMeshBuildStats& LastBuildStats() const { return stats; }
+
+    // A route from `from` to `to` into `path`. The start must lie within
+    // queryExtents of the mesh, else the path is invalid. An end off the mesh
+    // (more than a cell away horizontally, or an agent height vertically) or
+    // out of reach gives a partial path ending at the nearest reachable point.
+    // Returns false only for an invalid path. Deterministic for a given mesh.
+    bool CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path) const;
+    // The mesh point nearest to `point` within maxDistance (in each axis).
+    bool SamplePosition(const Vector3& point, float maxDistance, NavMeshHit& hit) const;
+    // Walks the mesh surface from `from` toward `to`; true when it runs into
+    // an edge first, with `hit` at that spot (else at the end).
+    bool Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hit) const;
+
+    // Every polygon edge of the built mesh, for drawing and inspection.
+    std::vector<NavMeshEdge> PolygonEdges() const;
+    // Start and end of every off-mesh link in the built mesh.
+    std::vector<NavMeshEdge> OffMeshLinkSegments() const;
+
+    // The first active, enabled surface of the current engine (with
+    // agentTypeId when one is given); null when there is none.
+    static NavMeshSurface* Default(int agentTypeId = -1);
+
+private:
+    std::unique_ptr<NavigationDetail::NavMeshData> data;
+    NavMeshBuildStats stats;
+};
+
+}  // namespace Platform

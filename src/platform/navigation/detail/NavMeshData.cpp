@@ -1,0 +1,448 @@
+#include "platform/navigation/detail/NavMeshData.hpp"
+
+#include <DetourAlloc.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourNode.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/log/Log.hpp"
+#include "platform/navigation/OffMeshLink.hpp"
+#include "platform/navigation/detail/Hash.hpp"
+
+namespace Platform::NavigationDetail {
+
+namespace {
+
+constexpr int kMaxPathPolys = 1024;
+constexpr int kMaxCorners = 256;
+constexpr int kMaxSearchNodes = 4096;
+// Detour's 32-bit polygon references share 22 bits between tile and polygon
+// indices; the rest is the salt.
+constexpr int kRefIndexBits = 22;
+
+const float* F(const Vector3& v) {
+    return &v.x;
+}
+Vector3 V(const float* p) {
+    return {p[0], p[1], p[2]};
+}
+
+float DistanceToSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
+    const Vector3 ab = b - a;
+    const float lengthSquared = glm::dot(ab, ab);
+    const float t =
+        lengthSquared > 0 ? std::clamp(glm::dot(p - a, ab) / lengthSquared, 0.0f, 1.0f) : 0;
+    return Distance(p, a + ab * t);
+}
+
+int Log2Ceil(int n) {
+    int bits = 0;
+    while ((1 << bits) < n) ++bits;
+    return bits;
+}
+
+dtQueryFilter MakeFilter(const QueryOptions& options) {
+    dtQueryFilter filter;
+    filter.setIncludeFlags(0xffff);
+    filter.setExcludeFlags(0);
+    for (int i = 0; i < NavMeshSurface::kAreaCount; ++i)
+        filter.setAreaCost(RecastArea(i), options.areaCosts[static_cast<std::size_t>(i)]);
+    return filter;
+}
+
+// Replaces a partial corridor with one to the reachable point nearest to `to`
+// (written to goal); returns its length.
+int NearestReachable(const dtNavMeshQuery& query, const Vector3& to, dtPolyRef* polys,
+                     float* goal) {
+    // A search that misses its end stops at the visited polygon whose portal
+    // midpoint is nearest to it, which need not hold the nearest point. Every
+    // visited polygon is reachable: take the one nearest to the end and follow
+    // the search's parent links back to the start.
+    const dtNodePool& pool = *query.getNodePool();
+    const dtNode* best = nullptr;
+    float bestDistance = INFINITY;
+    for (int i = 1; i <= pool.getNodeCount(); ++i) {
+        const dtNode* node = pool.getNodeAtIdx(static_cast<unsigned int>(i));
+        if (!node->id || !(node->flags & (DT_NODE_OPEN | DT_NODE_CLOSED))) continue;
+        float nearest[3];
+        if (dtStatusFailed(query.closestPointOnPoly(node->id, F(to), nearest, nullptr))) continue;
+        const float d = glm::dot(V(nearest) - to, V(nearest) - to);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = node;
+            std::memcpy(goal, nearest, sizeof(float) * 3);
+        }
+    }
+    int count = 0;
+    for (const dtNode* n = best; n && count < kMaxPathPolys; n = pool.getNodeAtIdx(n->pidx))
+        polys[count++] = n->id;
+    std::reverse(polys, polys + count);
+    return count;
+}
+
+}  // namespace
+
+NavMeshData::NavMeshData() : query(dtAllocNavMeshQuery()) {}
+
+NavMeshData::~NavMeshData() {
+    FreeMesh();
+    dtFreeNavMeshQuery(query);
+}
+
+void NavMeshData::FreeMesh() {
+    dtFreeNavMesh(mesh);
+    mesh = nullptr;
+}
+
+bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input,
+                        NavMeshBuildStats& stats) {
+    stats = {};
+    stats.sources = static_cast<int>(input.sources.size());
+    const std::uint64_t newConfigHash = config.Hash();
+    if (newConfigHash != configHash) tiles.clear();
+    configHash = newConfigHash;
+
+    linkOwners.clear();
+    for (const InputLink& l : input.links) linkOwners[l.userId] = Ref<OffMeshLink>(l.owner);
+
+    if (input.sources.empty()) {
+        tiles.clear();
+        FreeMesh();
+        stats.succeeded = true;
+        return true;
+    }
+
+    Vector3 lo(INFINITY), hi(-INFINITY);
+    for (const InputSource& s : input.sources) {
+        lo = glm::min(lo, s.min);
+        hi = glm::max(hi, s.max);
+    }
+    for (const InputLink& l : input.links) {
+        lo = glm::min(lo, l.start);
+        hi = glm::max(hi, l.start);
+    }
+    boundsMin = lo;
+    boundsMax = hi;
+
+    const float tw = config.TileWidth();
+    const int x0 = static_cast<int>(std::floor(lo.x / tw)),
+              x1 = static_cast<int>(std::floor(hi.x / tw));
+    const int z0 = static_cast<int>(std::floor(lo.z / tw)),
+              z1 = static_cast<int>(std::floor(hi.z / tw));
+    const float pad = static_cast<float>(config.borderSize) * config.cellSize;
+
+    std::map<TileKey, CachedTile> next;
+    TileInput tile;
+    std::vector<int> touching;
+    for (int tz = z0; tz <= z1; ++tz) {
+        for (int tx = x0; tx <= x1; ++tx) {
+            const TileRect rect = TileRectOf(config, tx, tz);
+            // The tile's cells depend on everything within its border too.
+            const float wx0 = rect.minX - pad, wx1 = rect.maxX + pad;
+            const float wz0 = rect.minZ - pad, wz1 = rect.maxZ + pad;
+            touching.clear();
+            for (int i = 0; i < static_cast<int>(input.sources.size()); ++i) {
+                const InputSource& s = input.sources[static_cast<std::size_t>(i)];
+                if (s.max.x < wx0 || s.min.x > wx1 || s.max.z < wz0 || s.min.z > wz1) continue;
+                touching.push_back(i);
+            }
+            if (touching.empty()) continue;
+            ++stats.tiles;
+
+            tile.tileX = tx;
+            tile.tileZ = tz;
+            tile.links.clear();
+            Hash hash;
+            hash.Add(configHash);
+            tile.minY = INFINITY;
+            tile.maxY = -INFINITY;
+            for (int i : touching) {
+                const InputSource& s = input.sources[static_cast<std::size_t>(i)];
+                hash.Add(s.hash);
+                tile.minY = std::min(tile.minY, s.min.y);
+                tile.maxY = std::max(tile.maxY, s.max.y);
+            }
+            for (const InputLink& l : input.links)
+                if (rect.Contains(l.start.x, l.start.z)) {
+                    hash.Add(l.hash);
+                    tile.links.push_back(&l);
+                }
+
+            const TileKey key{tz, tx};
+            auto cached = tiles.find(key);
+            if (cached != tiles.end() && cached->second.hash == hash.Value()) {
+                next[key] = std::move(cached->second);
+                ++stats.tilesReused;
+                continue;
+            }
+            tile.triangles.clear();
+            tile.areas.clear();
+            for (int i : touching) {
+                const InputSource& s = input.sources[static_cast<std::size_t>(i)];
+                const auto first = static_cast<std::size_t>(s.firstTriangle);
+                const auto count = static_cast<std::size_t>(s.triangleCount);
+                tile.triangles.insert(
+                    tile.triangles.end(),
+                    input.triangles.begin() + static_cast<std::ptrdiff_t>(first * 3),
+                    input.triangles.begin() + static_cast<std::ptrdiff_t>((first + count) * 3));
+                tile.areas.insert(tile.areas.end(),
+                                  input.areas.begin() + static_cast<std::ptrdiff_t>(first),
+                                  input.areas.begin() + static_cast<std::ptrdiff_t>(first + count));
+            }
+            next[key] = CachedTile{hash.Value(), BuildTile(config, input, tile)};
+            ++stats.tilesRebuilt;
+        }
+    }
+    tiles = std::move(next);
+    stats.succeeded = AssembleMesh(config, stats);
+    return stats.succeeded;
+}
+
+bool NavMeshData::AssembleMesh(const TileBuildConfig& config, NavMeshBuildStats& stats) {
+    // A fresh dtNavMesh every time: Detour's links between polygons then come
+    // out in the same order as after a build from nothing, and so do the
+    // searches' tie-breaks and the paths.
+    FreeMesh();
+    int withPolys = 0, maxPolys = 1;
+    for (const auto& [key, tile] : tiles) {
+        if (tile.data.empty()) continue;
+        const auto* header = reinterpret_cast<const dtMeshHeader*>(tile.data.data());
+        ++withPolys;
+        maxPolys = std::max(maxPolys, header->polyCount);
+        stats.polygons += header->polyCount;
+        stats.offMeshLinks += header->offMeshConCount;
+    }
+    stats.tilesWithPolygons = withPolys;
+    if (withPolys == 0) return true;
+
+    const int tileBits = Log2Ceil(withPolys), polyBits = Log2Ceil(maxPolys);
+    if (tileBits + polyBits > kRefIndexBits) {
+        Log::Error("NavMeshSurface: " + std::to_string(withPolys) + " tiles of up to " +
+                   std::to_string(maxPolys) +
+                   " polygons are too many for 32-bit references; use larger tiles");
+        return false;
+    }
+    dtNavMeshParams params{};
+    params.orig[0] = params.orig[1] = params.orig[2] = 0;
+    params.tileWidth = params.tileHeight = config.TileWidth();
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << polyBits;
+    mesh = dtAllocNavMesh();
+    if (!mesh || dtStatusFailed(mesh->init(&params))) {
+        Log::Error("NavMeshSurface: cannot create the navigation mesh");
+        FreeMesh();
+        return false;
+    }
+    for (const auto& [key, tile] : tiles) {
+        if (tile.data.empty()) continue;
+        const int size = static_cast<int>(tile.data.size());
+        auto* copy = static_cast<unsigned char*>(dtAlloc(tile.data.size(), DT_ALLOC_PERM));
+        std::memcpy(copy, tile.data.data(), tile.data.size());
+        if (dtStatusFailed(mesh->addTile(copy, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(copy);
+            Log::Error("NavMeshSurface: tile (" + std::to_string(key.second) + ", " +
+                       std::to_string(key.first) + ") was rejected");
+        }
+    }
+    if (dtStatusFailed(query->init(mesh, kMaxSearchNodes))) {
+        FreeMesh();
+        return false;
+    }
+    return true;
+}
+
+bool NavMeshData::CalculatePath(const Vector3& from, const Vector3& to, const QueryOptions& options,
+                                NavMeshPath& path) const {
+    path.Clear();
+    if (!mesh) return false;
+    const dtQueryFilter filter = MakeFilter(options);
+
+    dtPolyRef startRef = 0;
+    float startPos[3];
+    query->findNearestPoly(F(from), F(options.extents), &filter, &startRef, startPos);
+    if (!startRef) return false;
+
+    dtPolyRef endRef = 0;
+    float endPos[3];
+    query->findNearestPoly(F(to), F(options.extents), &filter, &endRef, endPos);
+    if (!endRef) {
+        // Far off the mesh: the nearest point anywhere will do.
+        const Vector3 reach = glm::max(glm::abs(to - boundsMin), glm::abs(to - boundsMax)) + 1.0f;
+        query->findNearestPoly(F(to), F(reach), &filter, &endRef, endPos);
+        if (!endRef) return false;
+    }
+
+    dtPolyRef polys[kMaxPathPolys];
+    int polyCount = 0;
+    query->findPath(startRef, endRef, startPos, endPos, &filter, polys, &polyCount, kMaxPathPolys);
+    if (polyCount == 0) return false;
+
+    const bool reached = polys[polyCount - 1] == endRef;
+    float goal[3] = {endPos[0], endPos[1], endPos[2]};
+    if (!reached) polyCount = NearestReachable(*query, to, polys, goal);
+
+    float straight[kMaxCorners * 3];
+    unsigned char flags[kMaxCorners];
+    dtPolyRef refs[kMaxCorners];
+    int count = 0;
+    query->findStraightPath(startPos, goal, polys, polyCount, straight, flags, refs, &count,
+                            kMaxCorners, 0);
+
+    path.corners.reserve(static_cast<std::size_t>(count) + 2);
+    // Detour emits a corner wherever a portal's end touches the line, on tile
+    // edges too; a corner in line with its neighbours says nothing and goes.
+    // Start, end and link ends stay.
+    std::vector<bool> pinned;
+    pinned.reserve(path.corners.capacity());
+    auto append = [&](const Vector3& corner, bool pin) {
+        const std::size_t n = path.corners.size();
+        if (n >= 2 && !pinned[n - 1] &&
+            DistanceToSegment(path.corners[n - 1], path.corners[n - 2], corner) < 1e-3f) {
+            path.corners.pop_back();
+            pinned.pop_back();
+        }
+        path.corners.push_back(corner);
+        pinned.push_back(pin);
+    };
+    bool pinNext = false;
+    for (int i = 0; i < count; ++i) {
+        Vector3 corner = V(&straight[i * 3]);
+        const bool linkStart = (flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) != 0;
+        const bool endpoint = (flags[i] & (DT_STRAIGHTPATH_START | DT_STRAIGHTPATH_END)) != 0;
+        if (!linkStart && !endpoint) {
+            // Portal corners carry the coarse polygon height; the detail mesh is truer.
+            float h;
+            if (dtStatusSucceed(query->getPolyHeight(refs[i], &straight[i * 3], &h))) corner.y = h;
+        }
+        append(corner, linkStart || endpoint || pinNext);
+        pinNext = false;
+        if (!linkStart) continue;
+
+        const int at = static_cast<int>(std::find(polys, polys + polyCount, refs[i]) - polys);
+        const dtPolyRef previous = at > 0 && at < polyCount ? polys[at - 1] : 0;
+        float linkStartPos[3], linkEndPos[3];
+        if (dtStatusFailed(mesh->getOffMeshConnectionPolyEndPoints(previous, refs[i], linkStartPos,
+                                                                   linkEndPos)))
+            continue;
+        NavMeshPathLink link;
+        link.startCorner = path.corners.size() - 1;
+        if (const dtOffMeshConnection* con = mesh->getOffMeshConnectionByRef(refs[i])) {
+            const auto owner = linkOwners.find(con->userId);
+            if (owner != linkOwners.end()) link.link = owner->second;
+        }
+        path.offMeshLinks.push_back(link);
+        // The straight path may skip the landing point when it lines up with
+        // the next corner; an agent needs it to know where the link ends.
+        const Vector3 landing = V(linkEndPos);
+        if (i + 1 >= count || Distance(V(&straight[(i + 1) * 3]), landing) > 1e-3f)
+            append(landing, true);
+        else
+            pinNext = true;
+    }
+
+    const Vector3 snapped = V(endPos);
+    const float horizontal = glm::length(Vector2(to.x - snapped.x, to.z - snapped.z));
+    const bool onMesh = horizontal <= options.onMeshHorizontal &&
+                        std::abs(to.y - snapped.y) <= options.onMeshVertical;
+    path.status =
+        reached && onMesh ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+    return true;
+}
+
+bool NavMeshData::SamplePosition(const Vector3& point, float maxDistance,
+                                 const QueryOptions& options, NavMeshHit& hit) const {
+    hit = {};
+    if (!mesh || maxDistance <= 0) return false;
+    const dtQueryFilter filter = MakeFilter(options);
+    const Vector3 extents(maxDistance);
+    dtPolyRef ref = 0;
+    float nearest[3];
+    query->findNearestPoly(F(point), F(extents), &filter, &ref, nearest);
+    if (!ref) return false;
+    const float distance = Distance(point, V(nearest));
+    if (distance > maxDistance) return false;
+    hit.hit = true;
+    hit.position = V(nearest);
+    hit.distance = distance;
+    hit.normal = Vectors::Up;
+    return true;
+}
+
+bool NavMeshData::Raycast(const Vector3& from, const Vector3& to, const QueryOptions& options,
+                          NavMeshHit& hit) const {
+    hit = {};
+    if (!mesh) return false;
+    const dtQueryFilter filter = MakeFilter(options);
+    dtPolyRef startRef = 0;
+    float startPos[3];
+    query->findNearestPoly(F(from), F(options.extents), &filter, &startRef, startPos);
+    if (!startRef) return false;
+    dtRaycastHit rayHit{};
+    query->raycast(startRef, startPos, F(to), &filter, 0, &rayHit);
+    const Vector3 start = V(startPos);
+    if (rayHit.t == FLT_MAX) {
+        hit.position = to;
+        hit.distance = Distance(start, to);
+        return false;
+    }
+    hit.hit = true;
+    hit.position = start + (to - start) * rayHit.t;
+    hit.normal = V(rayHit.hitNormal);
+    hit.distance = Distance(start, hit.position);
+    return true;
+}
+
+std::vector<NavMeshEdge> NavMeshData::PolygonEdges() const {
+    std::vector<NavMeshEdge> edges;
+    if (!mesh) return edges;
+    const dtNavMesh& nav = *mesh;
+    for (int t = 0; t < nav.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = nav.getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+            for (int j = 0; j < poly.vertCount; ++j) {
+                const unsigned short nei = poly.neis[j];
+                bool boundary = nei == 0;
+                if (nei & DT_EXT_LINK) {
+                    boundary = true;
+                    for (unsigned int k = poly.firstLink; k != DT_NULL_LINK;
+                         k = tile->links[k].next)
+                        if (tile->links[k].edge == j) boundary = false;
+                } else if (nei != 0 && nei - 1 < p) {
+                    continue;  // drawn from the other side
+                }
+                NavMeshEdge e;
+                e.from = V(&tile->verts[poly.verts[j] * 3]);
+                e.to = V(&tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3]);
+                e.boundary = boundary;
+                edges.push_back(e);
+            }
+        }
+    }
+    return edges;
+}
+
+std::vector<NavMeshEdge> NavMeshData::LinkSegments() const {
+    std::vector<NavMeshEdge> segments;
+    if (!mesh) return segments;
+    const dtNavMesh& nav = *mesh;
+    for (int t = 0; t < nav.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = nav.getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int i = 0; i < tile->header->offMeshConCount; ++i) {
+            const dtOffMeshConnection& con = tile->offMeshCons[i];
+            segments.push_back({V(&con.pos[0]), V(&con.pos[3]), false});
+        }
+    }
+    return segments;
+}
+
+}  // namespace Platform::NavigationDetail

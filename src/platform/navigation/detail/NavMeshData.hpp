@@ -1,0 +1,68 @@
+#pragma once
+// Private to the navigation sources: a surface's built mesh, its per-tile
+// cache and the queries on it. Detour types stay in the .cpp.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/navigation/NavMeshBuildStats.hpp"
+#include "platform/navigation/NavMeshHit.hpp"
+#include "platform/navigation/NavMeshPath.hpp"
+#include "platform/navigation/NavMeshSurface.hpp"
+#include "platform/navigation/detail/NavMeshInput.hpp"
+#include "platform/navigation/detail/NavMeshTileBuilder.hpp"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace Platform::NavigationDetail {
+
+struct QueryOptions {
+    Vector3 extents{2, 4, 2};
+    std::array<float, NavMeshSurface::kAreaCount> areaCosts{};
+    float onMeshHorizontal = 0.2f;  // how far an end may be snapped and still count as reached
+    float onMeshVertical = 2.0f;
+};
+
+class NavMeshData {
+public:
+    NavMeshData();
+    ~NavMeshData();
+    NavMeshData(const NavMeshData&) = delete;
+    NavMeshData& operator=(const NavMeshData&) = delete;
+
+    bool Build(const TileBuildConfig& config, const NavMeshInput& input, NavMeshBuildStats& stats);
+    bool HasMesh() const { return mesh != nullptr; }
+
+    bool CalculatePath(const Vector3& from, const Vector3& to, const QueryOptions& options,
+                       NavMeshPath& path) const;
+    bool SamplePosition(const Vector3& point, float maxDistance, const QueryOptions& options,
+                        NavMeshHit& hit) const;
+    bool Raycast(const Vector3& from, const Vector3& to, const QueryOptions& options,
+                 NavMeshHit& hit) const;
+    std::vector<NavMeshEdge> PolygonEdges() const;
+    std::vector<NavMeshEdge> LinkSegments() const;
+
+private:
+    struct CachedTile {
+        std::uint64_t hash = 0;
+        std::vector<unsigned char> data;  // empty: the tile has no polygon
+    };
+    using TileKey = std::pair<int, int>;  // (z, x): rows in order
+
+    bool AssembleMesh(const TileBuildConfig& config, NavMeshBuildStats& stats);
+    void FreeMesh();
+
+    std::map<TileKey, CachedTile> tiles;
+    std::uint64_t configHash = 0;
+    std::unordered_map<std::uint32_t, Ref<OffMeshLink>> linkOwners;
+    Vector3 boundsMin{0, 0, 0};
+    Vector3 boundsMax{0, 0, 0};
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+};
+
+}  // namespace Platform::NavigationDetail

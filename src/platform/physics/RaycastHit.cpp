@@ -1,0 +1,11 @@
+#include "platform/physics/RaycastHit.hpp"
+
+#include "platform/physics/Collider.hpp"
+
+namespace Platform {
+
+GameObject* RaycastHit::gameObject() const {
+    return collider ? &collider->gameObject() : nullptr;
+}
+
+}  // namespace Platform

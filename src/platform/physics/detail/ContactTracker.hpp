@@ -1,0 +1,75 @@
+#pragma once
+// Which colliders touch, step to step, and the callbacks that follow from it.
+// Pairs are keyed by the colliders' registration serials, so the callbacks
+// come in the same order on every run.
+#include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/Collision.hpp"
+#include "platform/scene/Object.hpp"
+
+namespace Platform {
+class Collider;
+class Rigidbody;
+}  // namespace Platform
+
+namespace Platform::PhysicsDetail {
+
+struct ColliderRecord;
+
+// How far apart solid shapes may be and still count as touching.
+inline constexpr float kContactOffset = 0.01f;
+
+class ContactTracker {
+public:
+    // Reads the touching pairs from the narrowphase after a step and works out
+    // the callbacks they call for.
+    void Collect(btDispatcher& dispatcher);
+    // Raises the callbacks worked out by the last Collect.
+    void Deliver();
+    // A collider leaves the world: its pairs go, and the triggers it was in
+    // (or the colliders in it) hear OnTriggerExit now.
+    void Forget(std::uint64_t serial);
+    void Clear();
+
+private:
+    struct Side {
+        Ref<Collider> collider;
+        Ref<Rigidbody> body;
+        Vector3 velocity{0, 0, 0};
+    };
+    struct Pair {
+        std::uint64_t lo = 0, hi = 0;  // serials, lo < hi
+        Side a, b;                     // the colliders with serials lo and hi
+        bool trigger = false;
+        bool entered = false;  // its enter callback went out
+    };
+    enum class EventKind { CollisionEnter, TriggerEnter, TriggerStay, TriggerExit };
+    struct Event {
+        EventKind kind;
+        Pair pair;
+        std::vector<ContactPoint> contacts;  // as seen from side a
+    };
+    struct Touch {  // one manifold point, while collecting
+        std::uint64_t lo, hi;
+        const ColliderRecord* a;
+        const ColliderRecord* b;
+        bool trigger;
+        bool swapped;  // a is the manifold's second object
+        Vector3 point, normalOnB;
+        float distance;
+    };
+
+    Pair* Find(std::uint64_t lo, std::uint64_t hi);
+    static Side SideOf(const ColliderRecord& record);
+    static void DeliverTo(const Side& side, const Side& other, EventKind kind,
+                          const std::vector<ContactPoint>& contacts, bool flip);
+
+    std::vector<Pair> pairs;  // sorted by (lo, hi)
+    std::vector<Event> events;
+    std::vector<Touch> touches;
+};
+
+}  // namespace Platform::PhysicsDetail

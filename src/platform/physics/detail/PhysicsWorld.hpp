@@ -1,0 +1,236 @@
+#pragma once
+// The Bullet side of one engine's physics: every body, collider, joint and
+// rope in the world, keeping them in step with the scene, and the step itself.
+//
+// Components register while active and enabled; the world places them lazily
+// (Sync): a collider joins the compound shape of its nearest Rigidbody or
+// stands alone as a static (or trigger) object. Removal acts at once, since
+// the component may be about to go.
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletSoftBody/btSoftBody.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/Math.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/RaycastHit.hpp"
+#include "platform/physics/detail/CollisionFilter.hpp"
+#include "platform/physics/detail/ContactTracker.hpp"
+#include "platform/physics/detail/JointSolver.hpp"
+#include "platform/physics/detail/RopeTether.hpp"
+#include "platform/physics/detail/ShapeGeometry.hpp"
+#include "platform/scene/Object.hpp"
+
+namespace Platform {
+class Engine;
+class Joint;
+class Rigidbody;
+class Rope;
+}  // namespace Platform
+
+namespace Platform::PhysicsDetail {
+
+// What a Bullet collision object stands for, in its user index.
+enum class ObjectKind : int { Unknown = 0, Body = 1, Collider = 2, Rope = 3 };
+
+struct BodyRecord;
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    std::uint64_t serial = 0;  // registration order: the stable key of its pairs
+    bool placed = false;
+    bool trigger = false;
+    BodyRecord* body = nullptr;  // the body it moves with; null: static
+    int layer = 0;
+    ShapeGeometry geometry;  // what the shape and its pose were built from
+    std::unique_ptr<btCollisionShape> shape;
+    // Static solids and every trigger stand alone; solids of a body are
+    // children of its compound at localPose.
+    std::unique_ptr<btCollisionObject> object;
+    btTransform localPose = btTransform::getIdentity();
+
+    bool StandsAlone() const { return object != nullptr; }
+};
+
+struct BodyRecord {
+    Rigidbody* rigidbody = nullptr;
+    std::uint64_t serial = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderRecord*> solids;  // compound children, in serial order
+    bool shapeDirty = true;
+    int layer = 0;
+    int depth = 0;  // in the hierarchy, for writing poses parents first
+    // A pending MovePosition / MoveRotation.
+    bool movePosition = false;
+    bool moveRotation = false;
+    btVector3 moveTarget{0, 0, 0};
+    btQuaternion moveRotationTarget = btQuaternion::getIdentity();
+    // The Transform pose as read back after the world last wrote it: a
+    // different pose means game code moved the object.
+    Vector3 seenPosition{0, 0, 0};
+    Quaternion seenRotation = IdentityRotation();
+    btTransform writtenPose = btTransform::getIdentity();
+    btVector3 velocityBeforeStep{0, 0, 0};
+};
+
+struct JointRecord {
+    Joint* joint = nullptr;
+    std::uint64_t serial = 0;
+    std::unique_ptr<JointSolver> solver;
+    BodyRecord* own = nullptr;
+    BodyRecord* connected = nullptr;
+    // The connected body the joint last saw, to tell a destroyed one from a new one.
+    Rigidbody* seenConnected = nullptr;
+    Ref<Rigidbody> seenConnectedRef;
+    bool warnedNoBody = false;
+};
+
+// A point of the rope held on a body: massless while tied, loose once the
+// body leaves the world.
+struct RopeAnchor {
+    int node = 0;
+    BodyRecord* body = nullptr;
+    btVector3 localPivot{0, 0, 0};
+};
+
+struct RopeRecord {
+    Rope* rope = nullptr;
+    std::uint64_t serial = 0;
+    std::unique_ptr<btSoftBody> soft;
+    std::vector<RopeAnchor> anchors;
+    // Between anchors i and i + 1: the span's rest length and what holds it.
+    std::vector<float> spanLengths;
+    std::vector<float> restLengths;  // per link
+    float nodeMass = 0;              // of each loose point
+    std::vector<std::unique_ptr<RopeTether>> tethers;
+    std::vector<Rigidbody*> seenTargets;
+    std::vector<Ref<Rigidbody>> seenTargetRefs;
+    bool warned = false;
+};
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Add(Rigidbody& body);
+    void Remove(Rigidbody& body);
+    void Add(Joint& joint);
+    void Remove(Joint& joint);
+    void Add(Rope& rope);
+    void Remove(Rope& rope);
+
+    // Pushes a Rigidbody's settings (mass, drag, gravity, kinematic, constraints) to Bullet.
+    void ApplySettings(BodyRecord& record);
+    void ApplyVelocity(BodyRecord& record, const Vector3& linear, const Vector3& angular);
+
+    // Brings Bullet up to date with the scene.
+    void Sync();
+    void SyncIfDirty() {
+        if (dirty) Sync();
+    }
+    // One fixed step: sync, simulate, write poses back, raise callbacks.
+    void Step();
+
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                 std::uint32_t layerMask, bool hitTriggers, RaycastHit& hit);
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                       float maxDistance, std::uint32_t layerMask,
+                                       bool hitTriggers);
+
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool LayersCollide(int a, int b) const;
+    Vector3 Gravity() const { return gravity; }
+    void SetGravity(const Vector3& value);
+    void Draw(const Color& color, float duration);
+
+    float FixedDelta() const;
+
+    // Which collider a point of a manifold or ray hit belongs to; `child` is
+    // the compound child index for bodies.
+    static ColliderRecord* ColliderAt(const btCollisionObject* object, int child);
+
+private:
+    void SyncBodies();
+    void SyncColliders();
+    void SyncJoints();
+    void SyncRopes();
+    void ApplyDrag(float dt);
+    void WriteBack();
+    void CollectBrokenJoints();
+    void DeliverJointBreaks();
+
+    BodyRecord* NearestBody(const Collider& collider) const;
+    BodyRecord* RecordOf(const Rigidbody* body) const;
+    void Place(ColliderRecord& record, BodyRecord* body, bool trigger);
+    void Unplace(ColliderRecord& record);
+    void RebuildCompound(BodyRecord& record);
+    void UpdateMass(BodyRecord& record);
+    void RetireShape(std::unique_ptr<btCollisionShape> shape);
+    void FreeRetiredShapes();
+    btTransform LocalPoseInBody(const ColliderRecord& record) const;
+    void RefreshPairs(btCollisionObject& object);
+    // Wakes the bodies in contact with `object`, which is about to move or go.
+    void WakeTouching(btCollisionObject& object);
+    std::unique_ptr<btCollisionShape> MakeShape(const ShapeGeometry& geometry) const;
+
+    void BuildJoint(JointRecord& record);
+    void DropJoint(JointRecord& record);
+    void Break(JointRecord& record);
+    void BuildRope(RopeRecord& record);
+    void DropRope(RopeRecord& record);
+    // Ties the spans whose two ends are both on bodies in the world.
+    void TieSpans(RopeRecord& record);
+    void UntieSpans(RopeRecord& record, const BodyRecord* body);
+    void KeepRestLengths(RopeRecord& record);
+    // Puts the tied points on their bodies.
+    void PinEnds(RopeRecord& record);
+    // A body leaves: the rope's points on it come loose.
+    void UntieRope(RopeRecord& record, const BodyRecord* body);
+
+    Engine& engine;
+    Vector3 gravity{0, -9.81f, 0};
+    std::array<std::uint32_t, 32> ignoredLayers{};  // bit b of entry a: a and b pass through
+
+    std::unique_ptr<btSoftBodyRigidBodyCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btSoftRigidDynamicsWorld> dynamics;
+    CollisionFilter filter;
+    btEmptyShape emptyShape;
+
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;  // registration order
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<std::unique_ptr<JointRecord>> joints;
+    std::vector<std::unique_ptr<RopeRecord>> ropes;
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    struct BrokenJoint {
+        Ref<Joint> joint;
+        float breakForce;
+    };
+    std::vector<BrokenJoint> brokenJoints;
+    ContactTracker contacts;
+
+    std::uint64_t nextSerial = 1;
+    bool dirty = true;
+    bool pairsDirty = false;  // the layer matrix changed: every pair is looked at again
+};
+
+// The world of `engine`, created on first use and destroyed with the engine.
+PhysicsWorld& WorldOf(Engine& engine);
+// The current engine's world.
+PhysicsWorld& CurrentWorld();
+
+}  // namespace Platform::PhysicsDetail

@@ -1,0 +1,98 @@
+// Collider shapes: world bounds under scale and rotation, fields changed at
+// run time, colliders leaving from under a resting body.
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.hpp"
+#include "platform/render/DebugDraw.hpp"
+
+namespace PhysicsTests {
+namespace {
+
+using ColliderTest = PhysicsTest;
+
+void ExpectBounds(const Bounds& b, const Vector3& min, const Vector3& max) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(b.min[i], min[i], 1e-4f) << "min " << i;
+        EXPECT_NEAR(b.max[i], max[i], 1e-4f) << "max " << i;
+    }
+}
+
+TEST_F(ColliderTest, WorldBoundsTakeScaleRotationAndCentre) {
+    GameObject* parent = Create("Parent");
+    parent->transform().SetPosition({10, 0, 0});
+    parent->transform().SetLocalScale({2, 2, 2});
+    GameObject* o = Create("Shape", parent);
+    o->transform().SetLocalPosition({1, 0, 0});  // world x = 12
+    o->transform().SetLocalRotation(Euler({0, 90, 0}));
+    o->transform().SetLocalScale({1, 0.5f, 1});
+
+    auto* box = o->AddComponent<BoxCollider>();
+    box->size = {2, 2, 1};
+    box->center = {0, 1, 0};
+    // Lossy scale (2, 1, 2): world size (4, 2, 2), its x turned onto z; centre 1 up.
+    ExpectBounds(box->WorldBounds(), {11, 0, -2}, {13, 2, 2});
+
+    auto* capsule = o->AddComponent<CapsuleCollider>();
+    capsule->radius = 0.5f;
+    capsule->height = 4;
+    capsule->direction = 2;  // local z, world x after the turn; radius scaled by max(2, 1)
+    ExpectBounds(capsule->WorldBounds(), {8, -1, -1}, {16, 1, 1});
+
+    auto* sphere = o->AddComponent<SphereCollider>();
+    sphere->radius = 1;
+    ExpectBounds(sphere->WorldBounds(), {10, -2, -2}, {14, 2, 2});
+}
+
+TEST_F(ColliderTest, ShapeChangesAtRunTimeTakeEffectAtTheNextStep) {
+    Floor();
+    Rigidbody* crate = Crate("Crate", {0, 0.5f, 0});
+    Steps(30);
+    auto* box = crate->gameObject().GetComponent<BoxCollider>();
+    box->size = {1, 3, 1};
+    Steps(60);
+    EXPECT_NEAR(crate->transform().Position().y, 1.5f, 0.02f) << "stands on its new, taller box";
+    box->center = {0, 1, 0};
+    Steps(60);
+    EXPECT_NEAR(crate->transform().Position().y, 0.5f, 0.02f);
+}
+
+TEST_F(ColliderTest, ABodyFallsWhenWhatItRestsOnGoesAway) {
+    struct Case {
+        const char* name;
+        void (*take)(GameObject&);
+    };
+    const Case cases[] = {
+        {"disabled", [](GameObject& o) { o.GetComponent<Collider>()->SetEnabled(false); }},
+        {"made a trigger", [](GameObject& o) { o.GetComponent<Collider>()->isTrigger = true; }},
+        {"moved away",
+         [](GameObject& o) {
+             o.transform().Translate({0, 0, 5});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* shelf = Box("Shelf", {0, 1, 0}, {2, 0.2f, 2});
+        Rigidbody* crate = Crate("Crate", {0, 1.6f, 0});
+        Steps(150);
+        ASSERT_TRUE(crate->IsSleeping());
+        c.take(*shelf);
+        Steps(20);
+        EXPECT_LT(crate->transform().Position().y, 1.3f);
+        engine->DestroyImmediate(shelf);
+        engine->DestroyImmediate(&crate->gameObject());
+    }
+}
+
+TEST_F(ColliderTest, DrawCollidersOutlinesEveryShape) {
+    DebugDraw::Clear();
+    Box("Box", {0, 0, 0});
+    Create("Ball")->AddComponent<SphereCollider>();
+    Physics::DrawColliders(Colors::Yellow, 1);
+    const auto lines = DebugDraw::Lines();
+    EXPECT_EQ(lines.size(), 12u + 3 * 16u) << "a box's edges and a sphere's three circles";
+    for (const DebugLine& line : lines) EXPECT_EQ(line.color, Colors::Yellow);
+    DebugDraw::Clear();
+}
+
+}  // namespace
+}  // namespace PhysicsTests
