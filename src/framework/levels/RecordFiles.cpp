@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "framework/levels/RecordError.hpp"
+#include "platform/files/JsonError.hpp"
 
 namespace Vantoril::Records {
 
@@ -15,25 +16,6 @@ std::string FileName(std::string_view name) {
     std::string file(name);
     if (!file.ends_with(".json")) file += ".json";
     return file;
-}
-
-// The position is recomputed from the byte offset so that the message keeps
-// the same shape whatever wording the parser uses for it.
-std::string DescribeParseError(const std::string& text, const nlohmann::json::parse_error& e) {
-    const std::size_t end = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-    std::size_t line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < end; ++i)
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    std::string what = e.what();
-    if (const std::size_t at = what.find("parse error"); at != std::string::npos)
-        if (const std::size_t colon = what.find(": ", at); colon != std::string::npos)
-            what = what.substr(colon + 2);
-    return "malformed JSON at line " + std::to_string(line) + ", column " +
-           std::to_string(end - lineStart + 1) + ": " + what;
 }
 
 }  // namespace
@@ -65,7 +47,7 @@ nlohmann::json RecordFiles::Read(std::string_view name, std::string_view namedBy
         // Authors leave notes in data files; comments are allowed.
         return nlohmann::json::parse(text, nullptr, true, true);
     } catch (const nlohmann::json::parse_error& e) {
-        throw RecordError(display, DescribeParseError(text, e));
+        throw RecordError(display, Platform::DescribeJsonParseError(text, e));
     }
 }
 

@@ -60,6 +60,20 @@ GameObject* Engine::CreateGameObject(std::string name, GameObject* parent) {
     return scenes->ActiveScene().AddRoot(std::move(object));
 }
 
+namespace {
+// Runs one hook; a failure is one error line and the frame goes on.
+template <class F>
+void Invoke(Component& c, const char* hook, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Engine::ReportHookFailure(&c, hook, e.what());
+    } catch (...) {
+        Engine::ReportHookFailure(&c, hook, "unknown exception");
+    }
+}
+}  // namespace
+
 // ---- frame loop ---------------------------------------------------------
 
 template <class F>
@@ -69,13 +83,7 @@ void Engine::ForEachLive(F&& call, const char* hook) {
     for (std::size_t i = 0; i < updateList.size(); ++i) {
         Component* c = updateList[i];
         if (!c || !c->started) continue;
-        try {
-            call(*c);
-        } catch (const std::exception& e) {
-            ReportHookFailure(c, hook, e.what());
-        } catch (...) {
-            ReportHookFailure(c, hook, "unknown exception");
-        }
+        Invoke(*c, hook, [&] { call(*c); });
     }
     --iterating;
     if (iterating == 0 && updateListDirty) CompactUpdateList();
@@ -124,11 +132,7 @@ void Engine::RunStarts() {
         c->startQueued = false;
         if (c->started || !c->IsActiveAndEnabled()) continue;
         c->started = true;
-        try {
-            c->Start();
-        } catch (const std::exception& e) {
-            ReportHookFailure(c, "Start", e.what());
-        }
+        Invoke(*c, "Start", [c] { c->Start(); });
     }
     startQueue.clear();
 }
@@ -167,11 +171,7 @@ void Engine::CompactUpdateList() {
 void Engine::ComponentBecameLive(Component& c) {
     if (!c.awoken) {
         c.awoken = true;
-        try {
-            c.Awake();
-        } catch (const std::exception& e) {
-            ReportHookFailure(&c, "Awake", e.what());
-        }
+        Invoke(c, "Awake", [&c] { c.Awake(); });
         // Awake may have deactivated or destroyed its own object.
         if (!c.IsAlive() || !c.gameObject().ActiveInHierarchy()) return;
     }
@@ -182,25 +182,21 @@ void Engine::ComponentBecameLive(Component& c) {
             c.startQueued = true;
             startQueue.emplace_back(&c);
         }
-        try {
-            c.OnEnable();
-        } catch (const std::exception& e) {
-            ReportHookFailure(&c, "OnEnable", e.what());
-        }
+        Invoke(c, "OnEnable", [&c] { c.OnEnable(); });
     }
+}
+
+void Engine::DeliverDisable(Component& c) {
+    if (!c.enableDelivered) return;
+    c.enableDelivered = false;
+    RemoveFromUpdateList(c);
+    Invoke(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 
 void Engine::ComponentLeftLive(Component& c) {
     // Deactivating an object ends the routines of its components.
     c.StopAllRoutines();
-    if (!c.enableDelivered) return;
-    c.enableDelivered = false;
-    RemoveFromUpdateList(c);
-    try {
-        c.OnDisable();
-    } catch (const std::exception& e) {
-        ReportHookFailure(&c, "OnDisable", e.what());
-    }
+    DeliverDisable(c);
 }
 
 void Engine::ComponentEnableChanged(Component& c) {
@@ -209,14 +205,7 @@ void Engine::ComponentEnableChanged(Component& c) {
         return;
     }
     // Disabling a component (not its object) leaves its routines running.
-    if (!c.enableDelivered) return;
-    c.enableDelivered = false;
-    RemoveFromUpdateList(c);
-    try {
-        c.OnDisable();
-    } catch (const std::exception& e) {
-        ReportHookFailure(&c, "OnDisable", e.what());
-    }
+    DeliverDisable(c);
 }
 
 // ---- destruction --------------------------------------------------------
@@ -239,11 +228,7 @@ void Engine::DestroySubtreeHooks(GameObject& object) {
     for (auto& ref : comps) {
         Component* c = ref.Get();
         if (!c || !c->awoken) continue;
-        try {
-            c->OnDestroy();
-        } catch (const std::exception& e) {
-            ReportHookFailure(c, "OnDestroy", e.what());
-        }
+        Invoke(*c, "OnDestroy", [c] { c->OnDestroy(); });
     }
     std::vector<Ref<GameObject>> kids;
     for (auto& child : object.children) kids.emplace_back(child.get());
@@ -275,22 +260,8 @@ void Engine::DestroyImmediate(GameObject* object) {
 void Engine::DestroyImmediate(Component* component) {
     if (!component || !component->IsAlive()) return;
     GameObject& owner = component->gameObject();
-    if (component->enableDelivered) {
-        component->enableDelivered = false;
-        RemoveFromUpdateList(*component);
-        try {
-            component->OnDisable();
-        } catch (const std::exception& e) {
-            ReportHookFailure(component, "OnDisable", e.what());
-        }
-    }
-    if (component->awoken) {
-        try {
-            component->OnDestroy();
-        } catch (const std::exception& e) {
-            ReportHookFailure(component, "OnDestroy", e.what());
-        }
-    }
+    DeliverDisable(*component);
+    if (component->awoken) Invoke(*component, "OnDestroy", [component] { component->OnDestroy(); });
     routines.StopAllOwnedBy(*component);
     RemoveFromUpdateList(*component);
     component->MarkDestroyed();

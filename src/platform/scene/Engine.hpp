@@ -93,6 +93,7 @@ public:
 
 private:
     void RunStarts();
+    void DeliverDisable(Component& c);
     template <class F>
     void ForEachLive(F&& call, const char* hook);
     void AddToUpdateList(Component& c);

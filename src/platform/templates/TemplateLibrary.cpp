@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files/JsonError.hpp"
 #include "platform/templates/Instantiate.hpp"
 #include "platform/templates/TemplateError.hpp"
 #include "platform/templates/TemplateResolver.hpp"
@@ -16,26 +17,6 @@ std::string NormalisedName(std::string name) {
     if (name.ends_with(".json")) name.resize(name.size() - 5);
     while (name.starts_with('/')) name.erase(0, 1);
     return name;
-}
-
-// nlohmann reports "[json.exception.parse_error.101] parse error at line 3,
-// column 5: <what>"; the position is recomputed from the byte offset so the
-// message does not depend on that wording, and only <what> is kept.
-std::string DescribeParseError(const std::string& text, const nlohmann::json::parse_error& e) {
-    const std::size_t end = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-    std::size_t line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < end; ++i)
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    std::string what = e.what();
-    if (const std::size_t at = what.find("parse error"); at != std::string::npos)
-        if (const std::size_t colon = what.find(": ", at); colon != std::string::npos)
-            what = what.substr(colon + 2);
-    return "malformed JSON at line " + std::to_string(line) + ", column " +
-           std::to_string(end - lineStart + 1) + ": " + what;
 }
 
 }  // namespace
@@ -65,7 +46,7 @@ std::shared_ptr<const nlohmann::json> TemplateLibrary::Document(const std::strin
         document = std::make_shared<const nlohmann::json>(
             nlohmann::json::parse(text, nullptr, true, true));
     } catch (const nlohmann::json::parse_error& e) {
-        throw TemplateError(DisplayPath(relativeFile), DescribeParseError(text, e));
+        throw TemplateError(DisplayPath(relativeFile), DescribeJsonParseError(text, e));
     }
     std::lock_guard lock(mutex);
     return documents.emplace(relativeFile, std::move(document)).first->second;
