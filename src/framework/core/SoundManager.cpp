@@ -14,13 +14,11 @@ using Observer::EventDispatcher;
 using Observer::EventListener;
 using Observer::EventType;
 
-namespace {
 // The launcher scene places the sound manager from its template.
-[[maybe_unused]] const bool registered = [] {
+void RegisterSoundComponents() {
+    Platform::RegisterAudioComponents();
     Platform::ComponentRegistry::Register<SoundManager>("SoundManager");
-    return true;
-}();
-}  // namespace
+}
 
 SoundManager::~SoundManager() {
     // OnDestroy never runs for a component that was not awake (an inactive

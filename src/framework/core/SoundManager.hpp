@@ -68,4 +68,7 @@ private:
     bool subscribed = false;
 };
 
+// Makes SoundManager and AudioSource known to templates; call once at start-up.
+void RegisterSoundComponents();
+
 }  // namespace Vantoril::GameCore

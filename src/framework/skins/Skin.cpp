@@ -2,17 +2,16 @@
 
 #include "framework/debug/Vantlog.hpp"
 #include "framework/skins/SkinDataManager.hpp"
+#include "framework/skins/SkinSelector.hpp"
 #include "platform/templates/ComponentRegistry.hpp"
 
 namespace Vantoril::SkinSystem {
 
-namespace {
-// Character templates place their models by this name.
-[[maybe_unused]] const bool registered = [] {
+// Character templates place their models by these names.
+void RegisterSkinComponents() {
     Platform::ComponentRegistry::Register<Skin>("Skin");
-    return true;
-}();
-}  // namespace
+    Platform::ComponentRegistry::Register<SkinSelector>("SkinSelector");
+}
 
 void Skin::Read(Platform::FieldReader& fields) {
     fields.Required("data", dataId);

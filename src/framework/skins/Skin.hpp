@@ -46,4 +46,7 @@ private:
     Platform::Vector3 offset{0, 0, 0};
 };
 
+// Makes Skin and SkinSelector known to templates; call once at start-up.
+void RegisterSkinComponents();
+
 }  // namespace Vantoril::SkinSystem

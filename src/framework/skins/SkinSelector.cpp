@@ -7,11 +7,6 @@
 namespace Vantoril::SkinSystem {
 
 namespace {
-[[maybe_unused]] const bool registered = [] {
-    Platform::ComponentRegistry::Register<SkinSelector>("SkinSelector");
-    return true;
-}();
-
 using SkinListener = Platform::Listener<SkinData&>;
 }  // namespace
 

@@ -8,14 +8,9 @@
 
 namespace Platform {
 
-namespace {
-// Templates can place sources wherever this file is linked in, which is
-// wherever anything plays a sound.
-[[maybe_unused]] const bool registered = [] {
+void RegisterAudioComponents() {
     ComponentRegistry::Register<AudioSource>("AudioSource");
-    return true;
-}();
-}  // namespace
+}
 
 AudioSource::~AudioSource() {
     // A source that never woke gets no OnDestroy, and its sounds must not

@@ -64,4 +64,7 @@ private:
     std::vector<OneShot> oneShots;
 };
 
+// Makes AudioSource known to templates; call once at start-up.
+void RegisterAudioComponents();
+
 }  // namespace Platform

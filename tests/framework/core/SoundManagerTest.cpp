@@ -41,6 +41,7 @@ protected:
         Platform::DataDirectory::SetOverride(scratch.Path() / "data");
         GameData::ResetStorage();
         FrameworkTest::SetUp();
+        Vantoril::GameCore::RegisterSoundComponents();
         backend = &Platform::Audio::UseNullBackend();
         engine->Scenes().Register("Next", {});
         sound = Create("Sound")->AddComponent<SoundManager>();

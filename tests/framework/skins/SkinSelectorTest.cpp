@@ -110,6 +110,12 @@ TEST_F(SkinSelectorTest, SetTargetReachesEveryModelShownOrNot) {
 
 class SkinTemplateTest : public Testing::SkinTest {
 protected:
+    void SetUp() override {
+        SkinTest::SetUp();
+        Vantoril::SkinSystem::RegisterSkinComponents();
+    }
+
+protected:
     std::filesystem::path Root() const { return scratch.Path() / "assets"; }
     void Write(const std::string& name, const std::string& text) const {
         const auto path = Root() / name;

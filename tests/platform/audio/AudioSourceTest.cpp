@@ -28,6 +28,7 @@ class AudioSourceTest : public Testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        Platform::RegisterAudioComponents();
         backend = &Audio::UseNullBackend();
         source = Create("speaker")->AddComponent<AudioSource>();
     }

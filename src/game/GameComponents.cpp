@@ -1,0 +1,27 @@
+#include "game/GameComponents.hpp"
+
+#include "framework/core/SoundManager.hpp"
+#include "framework/inputs/InputComponents.hpp"
+#include "framework/skins/Skin.hpp"
+#include "framework/utils/CameraExtra.hpp"
+#include "game/ui/InputJoystick.hpp"
+#include "game/views/CameraController.hpp"
+#include "platform/navigation/NavigationComponents.hpp"
+#include "platform/physics/PhysicsComponents.hpp"
+#include "platform/render/Camera.hpp"
+
+namespace Lurkwood {
+
+void RegisterGameComponents() {
+    Platform::RegisterPhysicsComponents();
+    Platform::RegisterNavigationComponents();
+    Platform::RegisterRenderComponents();
+    Vantoril::GameCore::RegisterSoundComponents();
+    Vantoril::SkinSystem::RegisterSkinComponents();
+    Vantoril::Inputs::RegisterInputComponents();
+    Vantoril::Utils::RegisterCameraExtra();
+    Views::RegisterCameraComponents();
+    UI::RegisterJoystickComponents();
+}
+
+}  // namespace Lurkwood
