@@ -6,6 +6,7 @@
 #include "framework/utils/CameraExtra.hpp"
 #include "game/ui/InputJoystick.hpp"
 #include "game/views/CameraController.hpp"
+#include "game/views/PlayerComponents.hpp"
 #include "platform/navigation/NavigationComponents.hpp"
 #include "platform/physics/PhysicsComponents.hpp"
 #include "platform/render/Camera.hpp"
@@ -21,6 +22,7 @@ void RegisterGameComponents() {
     Vantoril::Inputs::RegisterInputComponents();
     Vantoril::Utils::RegisterCameraExtra();
     Views::RegisterCameraComponents();
+    Views::RegisterPlayerComponents();
     UI::RegisterJoystickComponents();
 }
 

@@ -10,10 +10,17 @@ namespace {
 TEST(GameComponentsTest, RegistersTheComponentsTemplatesName) {
     Lurkwood::RegisterGameComponents();
     Lurkwood::RegisterGameComponents();  // twice is harmless
-    for (const char* type :
-         {"Rigidbody", "BoxCollider", "Rope", "NavMeshSurface", "NavMeshAgent", "OffMeshLink",
-          "Camera", "AudioSource", "SoundManager", "Skin", "SkinSelector", "InputHandler",
-          "CameraExtra", "CameraController", "KeepFollow", "InputJoystick"})
+    for (const char* type : {"Rigidbody",    "BoxCollider",
+                             "Rope",         "NavMeshSurface",
+                             "NavMeshAgent", "OffMeshLink",
+                             "Camera",       "AudioSource",
+                             "SoundManager", "Skin",
+                             "SkinSelector", "InputHandler",
+                             "CameraExtra",  "CameraController",
+                             "KeepFollow",   "InputJoystick",
+                             "Player2",      "CanBeGrabbedObject",
+                             "Door",         "Key",
+                             "Slider"})
         EXPECT_TRUE(Platform::ComponentRegistry::Has(type)) << type;
 }
 

@@ -1,0 +1,127 @@
+#include "game/session/InputScript.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/files/JsonError.hpp"
+
+namespace Lurkwood::Session {
+
+namespace {
+
+constexpr std::array<std::string_view, 1> kPresses = {"done"};
+
+class EventReader {
+public:
+    EventReader(const std::string& source, std::size_t index) : source(source), index(index) {}
+
+    [[noreturn]] void Fail(std::string_view field, const std::string& reason) const {
+        throw InputScriptError(source + ": event " + std::to_string(index) + ", \"" +
+                               std::string(field) + "\": " + reason);
+    }
+
+    double Time(const nlohmann::json& value) const {
+        if (!value.is_number()) Fail("t", "must be a number of seconds");
+        const double t = value.get<double>();
+        if (!std::isfinite(t) || t < 0) Fail("t", "must be a finite number of seconds, at least 0");
+        return t;
+    }
+
+    Platform::Vector2 Joystick(const nlohmann::json& value) const {
+        if (!value.is_array() || value.size() != 2)
+            Fail("joystick", "must be an array of two numbers [x, y]");
+        float axes[2] = {0, 0};
+        for (std::size_t i = 0; i < 2; ++i) {
+            const auto& axis = value[i];
+            const double v = axis.is_number() ? axis.get<double>() : NAN;
+            if (!std::isfinite(v) || v < -1 || v > 1)
+                Fail("joystick",
+                     std::string(i == 0 ? "x" : "y") + " must be a finite number from -1 to 1");
+            axes[i] = static_cast<float>(v);
+        }
+        return {axes[0], axes[1]};
+    }
+
+    std::string Press(const nlohmann::json& value) const {
+        if (!value.is_string() || value.get<std::string>().empty())
+            Fail("press", "must be the name of a button");
+        const auto name = value.get<std::string>();
+        const auto known = InputScript::KnownPresses();
+        if (std::find(known.begin(), known.end(), name) == known.end()) {
+            std::string list;
+            for (const auto k : known) list += (list.empty() ? "" : ", ") + std::string(k);
+            Fail("press", "unknown button '" + name + "' (known: " + list + ")");
+        }
+        return name;
+    }
+
+private:
+    const std::string& source;
+    std::size_t index;
+};
+
+}  // namespace
+
+std::span<const std::string_view> InputScript::KnownPresses() {
+    return kPresses;
+}
+
+InputScript InputScript::Parse(const nlohmann::json& document, const std::string& source) {
+    if (!document.is_object()) throw InputScriptError(source + ": must be a JSON object");
+    for (const auto& [key, value] : document.items())
+        if (key != "events") throw InputScriptError(source + ": unknown key \"" + key + "\"");
+    const auto found = document.find("events");
+    if (found == document.end() || !found->is_array())
+        throw InputScriptError(source + ": \"events\" must be an array of events");
+
+    std::vector<ScriptEvent> events;
+    for (std::size_t i = 0; i < found->size(); ++i) {
+        const auto& entry = (*found)[i];
+        const EventReader read(source, i);
+        if (!entry.is_object())
+            throw InputScriptError(source + ": event " + std::to_string(i) + " must be an object");
+        for (const auto& [key, value] : entry.items())
+            if (key != "t" && key != "joystick" && key != "press")
+                read.Fail(key, "unknown key (an event has \"t\" and \"joystick\" or \"press\")");
+        if (!entry.contains("t")) read.Fail("t", "missing");
+        ScriptEvent event;
+        event.t = read.Time(entry["t"]);
+        const bool stick = entry.contains("joystick"), press = entry.contains("press");
+        if (stick == press)
+            read.Fail(stick ? "press" : "joystick",
+                      "an event has exactly one of \"joystick\" and \"press\"");
+        if (stick)
+            event.joystick = read.Joystick(entry["joystick"]);
+        else
+            event.press = read.Press(entry["press"]);
+        if (!events.empty() && event.t < events.back().t)
+            read.Fail("t", "comes before the previous event's t; events must be in order of time");
+        events.push_back(std::move(event));
+    }
+    return InputScript(std::move(events));
+}
+
+InputScript InputScript::Load(const std::filesystem::path& file) {
+    const std::string source = file.string();
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
+    if (!in.is_open() || !in) throw InputScriptError(source + ": cannot read the input file");
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw InputScriptError(source + ": " + Platform::DescribeJsonParseError(text, e));
+    }
+    return Parse(document, source);
+}
+
+}  // namespace Lurkwood::Session

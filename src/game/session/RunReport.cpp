@@ -1,0 +1,116 @@
+#include "game/session/RunReport.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <variant>
+
+#include <unistd.h>
+
+namespace Lurkwood::Session {
+
+namespace {
+
+// Frame times are floats summed into doubles; a phase that began on the
+// frame at 2 s reads 2, not 2.0000001.
+double Seconds(double value) {
+    return std::round(value * 1e6) / 1e6;
+}
+
+std::string_view KindOf(const Vantoril::DataType::ParameterValue& value) {
+    switch (value.index()) {
+        case 0:
+            return "string";
+        case 1:
+            return "int32";
+        case 2:
+            return "float";
+        default:
+            return "double";
+    }
+}
+
+nlohmann::json Report(const RecordedReport& report) {
+    nlohmann::json out = {{"t", Seconds(report.t)}, {"moment", report.moment}};
+    if (!report.eventName.empty()) out["event"] = report.eventName;
+    if (!report.numberName.empty()) out[report.numberName] = report.number;
+    if (!report.params) {
+        out["params"] = nullptr;
+        return out;
+    }
+    nlohmann::json params = nlohmann::json::array();
+    for (const auto& [key, value] : *report.params) {
+        nlohmann::json entry = {{"key", key}, {"type", KindOf(value)}};
+        std::visit([&entry](const auto& v) { entry["value"] = v; }, value);
+        params.push_back(std::move(entry));
+    }
+    out["params"] = std::move(params);
+    return out;
+}
+
+template <class T>
+nlohmann::json SecondsOrNull(const std::optional<T>& value) {
+    return value ? nlohmann::json(Seconds(*value)) : nlohmann::json(nullptr);
+}
+
+}  // namespace
+
+nlohmann::json ReportJson(const RunResult& result) {
+    nlohmann::json out;
+    out["level"] = result.level;
+    out["template"] = result.levelTemplate;
+    out["seed"] = result.seed;
+    out["outcome"] = result.outcome;
+    out["outcomeTime"] = SecondsOrNull(result.outcomeTime);
+    out["stars"] = result.stars;
+    out["remainingTime"] = SecondsOrNull(result.remainingTime);
+    out["endedBy"] = ToString(result.endedBy);
+    out["duration"] = Seconds(result.duration);
+    out["frames"] = result.frames;
+    auto& states = out["states"] = nlohmann::json::array();
+    for (const auto& change : result.states)
+        states.push_back({{"state", Views::ToString(change.state)}, {"t", Seconds(change.t)}});
+    auto& turns = out["turns"] = nlohmann::json::array();
+    for (const auto& turn : result.turns) {
+        nlohmann::json entry = {{"pursuer", turn.pursuer}, {"route", ToString(turn.route)}};
+        if (!turn.ladder.empty()) entry["ladder"] = turn.ladder;
+        if (!turn.placeholder.empty()) entry["placeholder"] = turn.placeholder;
+        turns.push_back(std::move(entry));
+    }
+    if (result.player)
+        out["player"] = {{"position", {result.player->x, result.player->y, result.player->z}}};
+    else
+        out["player"] = nullptr;
+    auto& analytics = out["analytics"] = nlohmann::json::array();
+    for (const auto& report : result.analytics) analytics.push_back(Report(report));
+    out["stored"] = result.stored;
+    return out;
+}
+
+void WriteReport(const std::filesystem::path& file, const nlohmann::json& report) {
+    const std::string text = report.dump(2) + "\n";
+    const std::filesystem::path temporary =
+        file.string() + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
+    const auto fail = [&file](const std::string& what) {
+        throw ReportError(file.string() + ": cannot write the report: " + what);
+    };
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (!out) fail(std::strerror(errno));
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
+                         std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+    const int error = errno;
+    if (std::fclose(out) != 0 || !written) {
+        std::remove(temporary.c_str());
+        fail(std::strerror(written ? errno : error));
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) {
+        std::remove(temporary.c_str());
+        fail(ec.message());
+    }
+}
+
+}  // namespace Lurkwood::Session

@@ -1,0 +1,42 @@
+#include "game/session/ScriptPlayer.hpp"
+
+#include "platform/input/Input.hpp"
+
+namespace Lurkwood::Session {
+
+namespace {
+// Frame times are floats summed into a double: t = 0.5 must still land on
+// the 30th frame.
+constexpr double kTimeTolerance = 1e-6;
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(Platform::Engine& engine, InputScript script)
+    : engine(engine), script(std::move(script)) {
+    engine.OnInput += Platform::Listener<>(this, "ScriptPlayer", [this] { Feed(); });
+}
+
+ScriptPlayer::~ScriptPlayer() {
+    engine.OnInput.RemoveOwner(this);
+}
+
+double ScriptPlayer::LevelTime() const {
+    return started ? engine.Clock().gameTime - firstFrameGameTime : 0;
+}
+
+void ScriptPlayer::Feed() {
+    if (!started) {
+        started = true;
+        firstFrameGameTime = engine.Clock().gameTime;
+    }
+    const double now = LevelTime();
+    const auto& events = script.Events();
+    for (; next < events.size() && events[next].t <= now + kTimeTolerance; ++next) {
+        const ScriptEvent& event = events[next];
+        if (event.joystick)
+            Platform::Input::SetScriptedJoystick(*event.joystick);
+        else
+            Platform::Input::PressButton(event.press);
+    }
+}
+
+}  // namespace Lurkwood::Session

@@ -1,0 +1,39 @@
+#pragma once
+// The command-line faces of a level run, apart from option parsing so that
+// tests can drive them and read their exit codes:
+//
+//   lurkwood --headless --level ID --input FILE --report FILE
+//            [--data-dir DIR] [--seed N] [--max-seconds N]
+//   lurkwood --list-levels
+//
+// Exit codes: 0 the level reached an outcome; 1 the run ended first (time
+// limit, Ctrl+C), with a report all the same; 2 nothing was run: bad input,
+// an unknown level, a level that cannot be set up, a report that cannot be
+// written.
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace Lurkwood::Session {
+
+inline constexpr int kExitOutcome = 0;
+inline constexpr int kExitNoOutcome = 1;
+inline constexpr int kExitBadRun = 2;
+
+struct LevelCommand {
+    std::filesystem::path assetRoot;
+    std::string levelId;
+    std::filesystem::path inputFile;
+    std::filesystem::path reportFile;
+    std::filesystem::path dataDir;  // empty: the usual application data directory
+    std::uint64_t seed = 1;
+    double maxSeconds = 120;
+    bool realAnalytics = true;
+};
+
+// Messages go to `err` as "lurkwood: ...", one line each.
+int RunLevelCommand(const LevelCommand& command, std::ostream& out, std::ostream& err);
+int ListLevelsCommand(const std::filesystem::path& assetRoot, std::ostream& out, std::ostream& err);
+
+}  // namespace Lurkwood::Session

@@ -1,0 +1,23 @@
+#include "game/views/PlayerComponents.hpp"
+
+#include "game/views/CanBeGrabbedObject.hpp"
+#include "game/views/Door.hpp"
+#include "game/views/Key.hpp"
+#include "game/views/Player2.hpp"
+#include "game/views/PlayerTrigger.hpp"
+#include "game/views/Slider.hpp"
+#include "platform/templates/ComponentRegistry.hpp"
+
+namespace Lurkwood::Views {
+
+void RegisterPlayerComponents() {
+    using Platform::ComponentRegistry;
+    ComponentRegistry::Register<Player2>("Player2");
+    ComponentRegistry::Register<PlayerTrigger>("PlayerTrigger");
+    ComponentRegistry::Register<CanBeGrabbedObject>("CanBeGrabbedObject");
+    ComponentRegistry::Register<Door>("Door");
+    ComponentRegistry::Register<Key>("Key");
+    ComponentRegistry::Register<Slider>("Slider");
+}
+
+}  // namespace Lurkwood::Views

@@ -1,0 +1,155 @@
+// Input scripts: what a valid one means, and every malformed one refused with
+// a message that names the file, the event and the field.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "game/session/InputScript.hpp"
+
+namespace GameSessionTests {
+namespace {
+
+using Lurkwood::Session::InputScript;
+using Lurkwood::Session::InputScriptError;
+
+std::string ParseError(const std::string& text) {
+    try {
+        InputScript::Parse(nlohmann::json::parse(text), "replay.json");
+    } catch (const InputScriptError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(InputScriptTest, ReadsJoystickAndPressEventsInFileOrderAtEqualTimes) {
+    const auto script = InputScript::Parse(nlohmann::json::parse(R"({"events": [
+        {"t": 0, "joystick": [-1, 0.5]}, {"t": 1.5, "press": "done"},
+        {"t": 1.5, "joystick": [0, 0]}]})"),
+                                           "replay.json");
+    const auto& events = script.Events();
+    ASSERT_EQ(events.size(), 3u);
+    ASSERT_TRUE(events[0].joystick);
+    EXPECT_FLOAT_EQ(events[0].joystick->x, -1);
+    EXPECT_FLOAT_EQ(events[0].joystick->y, 0.5f);
+    EXPECT_FALSE(events[1].joystick);
+    EXPECT_EQ(events[1].press, "done");
+    EXPECT_DOUBLE_EQ(events[1].t, 1.5);
+    ASSERT_TRUE(events[2].joystick);
+    EXPECT_TRUE(events[2].press.empty());
+}
+
+TEST(InputScriptTest, AnEmptyEventListIsAScriptThatDoesNothing) {
+    EXPECT_TRUE(
+        InputScript::Parse(nlohmann::json::parse(R"({"events": []})"), "x").Events().empty());
+}
+
+struct MalformedCase {
+    const char* name;
+    const char* text;
+    std::vector<std::string> mentions;  // every one must be in the message
+};
+
+const MalformedCase kMalformed[] = {
+    {"NotAnObject", R"([1, 2])", {"replay.json", "object"}},
+    {"NoEvents", R"({})", {"replay.json", "\"events\""}},
+    {"EventsNotArray", R"({"events": {"t": 0}})", {"\"events\"", "array"}},
+    {"UnknownTopLevelKey", R"({"events": [], "speed": 2})", {"unknown key", "\"speed\""}},
+    {"EventNotObject", R"({"events": [{"t": 0, "press": "done"}, 3]})", {"event 1", "object"}},
+    {"MissingTime", R"({"events": [{"press": "done"}]})", {"event 0", "\"t\"", "missing"}},
+    {"TimeNotNumber", R"({"events": [{"t": "0", "press": "done"}]})", {"event 0", "\"t\""}},
+    {"NegativeTime", R"({"events": [{"t": -0.5, "press": "done"}]})", {"event 0", "\"t\"", "0"}},
+    {"NeitherKind", R"({"events": [{"t": 0}]})", {"event 0", "exactly one"}},
+    {"BothKinds",
+     R"({"events": [{"t": 0, "press": "done", "joystick": [0, 1]}]})",
+     {"event 0", "exactly one"}},
+    {"UnknownEventKey",
+     R"({"events": [{"t": 0, "press": "done"}, {"t": 1, "press": "done", "hold": 2}]})",
+     {"event 1", "\"hold\"", "unknown key"}},
+    {"JoystickOneAxis", R"({"events": [{"t": 0, "joystick": [1]}]})", {"event 0", "\"joystick\""}},
+    {"JoystickThreeAxes",
+     R"({"events": [{"t": 0, "joystick": [1, 0, 0]}]})",
+     {"event 0", "\"joystick\""}},
+    {"JoystickNotNumbers",
+     R"({"events": [{"t": 0, "joystick": ["up", 0]}]})",
+     {"event 0", "\"joystick\"", "x"}},
+    {"JoystickOutOfRange",
+     R"({"events": [{"t": 0, "joystick": [0, 1.5]}]})",
+     {"event 0", "\"joystick\"", "y", "-1 to 1"}},
+    {"JoystickNull", R"({"events": [{"t": 0, "joystick": null}]})", {"event 0", "\"joystick\""}},
+    {"PressEmpty", R"({"events": [{"t": 0, "press": ""}]})", {"event 0", "\"press\""}},
+    {"PressNotString", R"({"events": [{"t": 0, "press": 1}]})", {"event 0", "\"press\""}},
+    {"PressUnknownButton",
+     R"({"events": [{"t": 0, "press": "jump"}]})",
+     {"event 0", "\"press\"", "'jump'", "done"}},
+    {"OutOfOrder",
+     R"({"events": [{"t": 0, "press": "done"}, {"t": 2, "press": "done"}, {"t": 1, "press": "done"}]})",
+     {"event 2", "\"t\"", "order"}},
+};
+
+class MalformedScriptTest : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedScriptTest, IsRefusedNamingWhatIsWrong) {
+    const std::string message = ParseError(GetParam().text);
+    ASSERT_FALSE(message.empty()) << "accepted";
+    EXPECT_TRUE(message.starts_with("replay.json")) << message;
+    for (const auto& mention : GetParam().mentions)
+        EXPECT_NE(message.find(mention), std::string::npos) << message << "\nlacks: " << mention;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedScriptTest, ::testing::ValuesIn(kMalformed),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class InputScriptFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("lurkwood-script-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::string LoadError(const std::filesystem::path& file) {
+        try {
+            InputScript::Load(file);
+        } catch (const InputScriptError& e) {
+            return e.what();
+        }
+        return "";
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(InputScriptFileTest, MissingFileAndDirectoryAreUnreadable) {
+    for (const auto& file : {dir / "absent.json", dir}) {
+        const std::string message = LoadError(file);
+        EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+        EXPECT_NE(message.find("cannot read"), std::string::npos) << message;
+    }
+}
+
+TEST_F(InputScriptFileTest, MalformedJsonNamesTheFileLineAndColumn) {
+    const auto file = dir / "bad.json";
+    std::ofstream(file) << "{\"events\": [\n  {\"t\": 0,, \"press\": \"done\"}\n]}\n";
+    const std::string message = LoadError(file);
+    EXPECT_TRUE(message.starts_with(file.string())) << message;
+    EXPECT_NE(message.find("line 2, column"), std::string::npos) << message;
+}
+
+TEST_F(InputScriptFileTest, BadEventInAFileNamesTheFile) {
+    const auto file = dir / "event.json";
+    std::ofstream(file) << R"({"events": [{"t": 0, "press": "jump"}]})";
+    const std::string message = LoadError(file);
+    EXPECT_TRUE(message.starts_with(file.string())) << message;
+    EXPECT_NE(message.find("event 0"), std::string::npos) << message;
+}
+
+}  // namespace
+}  // namespace GameSessionTests
