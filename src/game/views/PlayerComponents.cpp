@@ -3,6 +3,7 @@
 #include "game/views/CanBeGrabbedObject.hpp"
 #include "game/views/Door.hpp"
 #include "game/views/Key.hpp"
+#include "game/views/MainLevel.hpp"
 #include "game/views/Player2.hpp"
 #include "game/views/PlayerTrigger.hpp"
 #include "game/views/Slider.hpp"
@@ -18,6 +19,7 @@ void RegisterPlayerComponents() {
     ComponentRegistry::Register<Door>("Door");
     ComponentRegistry::Register<Key>("Key");
     ComponentRegistry::Register<Slider>("Slider");
+    ComponentRegistry::Register<MainLevel>("MainLevel");
 }
 
 }  // namespace Lurkwood::Views

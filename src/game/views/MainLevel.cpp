@@ -1,0 +1,189 @@
+#include "game/views/MainLevel.hpp"
+
+#include <algorithm>
+
+#include "framework/core/Delay.hpp"
+#include "framework/core/ServiceLocator.hpp"
+#include "game/views/CameraController.hpp"
+#include "game/views/CanBeGrabbedObject.hpp"
+#include "game/views/Player2.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/navigation/NavMeshSurface.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/physics/Rope.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/templates/FieldReader.hpp"
+#include "platform/time/Time.hpp"
+
+namespace Lurkwood::Views {
+
+using Vantoril::GameCore::ServiceLocator;
+
+namespace {
+constexpr float kEndDelaySeconds = 2.0f;  // real time, whatever the time scale
+}
+
+MainLevel::~MainLevel() {
+    // A level destroyed without CleanUp must not leave its countdown running
+    // on the persistent runner or its services registered.
+    if (playerTimer) playerTimer->Stop();
+    if (cameraRegistered) ServiceLocator::Unregister<CameraController>();
+    if (playerRegistered) ServiceLocator::Unregister<Player2>();
+}
+
+void MainLevel::Read(Platform::FieldReader& fields) {
+    fields.Reference("navMeshEnemy", navMeshEnemy);
+    fields.Reference("navMeshLadder", navMeshLadder);
+}
+
+float MainLevel::Now() const {
+    return static_cast<float>(Platform::Time::GameTime());
+}
+
+void MainLevel::Initialize() {
+    state = GameState::Loading;
+    InitializeLevelObjects();
+    playerTimer = std::make_unique<Vantoril::GameCore::Timer>(levelData ? levelData->Time() : 0.0f,
+                                                              [this] { OnTimeUp(); });
+}
+
+void MainLevel::InitializeLevelObjects() {
+    player = GetComponentInChildren<Player2>();
+    props = GetComponentsInChildren<CanBeGrabbedObject>();
+    ropes = GetComponentsInChildren<Platform::Rope>();
+
+    if (player) {
+        player->Initialize();
+        player->OnPlayerMove += Platform::Listener<>(this, &MainLevel::OnPlayerMove);
+        ServiceLocator::Register<Player2>(player);
+        playerRegistered = true;
+    }
+    // Each prop gets the ropes that tie its own object, in the level's order.
+    for (CanBeGrabbedObject* prop : props) {
+        std::vector<Platform::Rope*> tied;
+        for (Platform::Rope* rope : ropes) {
+            const bool ties = std::any_of(
+                rope->attachments.begin(), rope->attachments.end(), [prop](const auto& a) {
+                    return a.target && &a.target->gameObject() == &prop->gameObject();
+                });
+            if (ties) tied.push_back(rope);
+        }
+        prop->SetRope(std::move(tied));
+    }
+    for (CanBeGrabbedObject* prop : props) prop->Initialize();
+
+    cameraController = GetComponentInChildren<CameraController>();
+    if (cameraController) {
+        cameraController->Initialize();
+        cameraController->SetTarget(player ? &player->transform() : nullptr, {0, 0, 0});
+        ServiceLocator::Register<CameraController>(cameraController);
+        cameraRegistered = true;
+    }
+}
+
+void MainLevel::Update() {
+    if (state == GameState::PlayerPhase && Platform::Input::WasPressed("done")) ForceTimeUp();
+}
+
+void MainLevel::OnPlayerMove() {
+    if (state != GameState::Loading) return;
+    state = GameState::PlayerPhase;
+    playerTimer->Count();
+    startTime = Now();
+    OnGameStartEvent.Raise();
+}
+
+void MainLevel::OnTimeUp() {
+    if (state != GameState::PlayerPhase) return;
+    state = GameState::EnemyPhase;
+    if (player) player->TimeUp();
+    for (CanBeGrabbedObject* prop : props) prop->SetKinematic();
+    StartRoutine(FindWays());
+}
+
+void MainLevel::ForceTimeUp() {
+    // Before the first move there is nothing to stop.
+    if (state != GameState::PlayerPhase) return;
+    playerTimer->Stop();
+    OnTimeUp();
+}
+
+Platform::Routine MainLevel::FindWays() {
+    // The pursuers take their turns here, one after another; once every turn
+    // is over and nobody reached the player, the level is won.
+    co_await Platform::NextFrame{};
+    if (state == GameState::EnemyPhase) OnGameEnd(true);
+}
+
+Platform::Transform* MainLevel::MainCameraTransform() const {
+    Platform::Camera* cam = cameraController ? cameraController->Cam() : nullptr;
+    return cam ? &cam->transform() : nullptr;
+}
+
+void MainLevel::OnGameEnd(bool win) {
+    if (state != GameState::EnemyPhase) return;
+    state = GameState::Ended;
+    const float remaining = playerTimer->Remaining;
+    if (levelData) levelData->OnLevelEnded(win, Now() - startTime, remaining);
+    if (win) {
+        if (levelData) levelData->OnLevelWin(remaining);
+        if (player) player->OnWin(MainCameraTransform());
+    } else {
+        if (levelData) levelData->OnLevelLost();
+        if (player) player->OnLost();
+    }
+    AnnounceEnd(win, win);
+}
+
+void MainLevel::ForceWin(int star) {
+    state = GameState::Ended;
+    float remaining = 0;
+    if (levelData) {
+        if (star >= 3)
+            remaining = levelData->ThreeStar() + 1;
+        else if (star == 2)
+            remaining = levelData->TwoStar() + 1;
+        else if (star == 1)
+            remaining = levelData->OneStar() + 1;
+        levelData->OnLevelEnded(true, Now() - startTime, remaining);
+        levelData->OnLevelWin(remaining);
+    }
+    if (player) player->OnWin(MainCameraTransform());
+    AnnounceEnd(true, true);
+}
+
+void MainLevel::ForceLose() {
+    state = GameState::Ended;
+    if (levelData) {
+        levelData->OnLevelEnded(false, Now() - startTime, 0);
+        levelData->OnLevelLost();
+    }
+    if (player) player->OnLost();
+    AnnounceEnd(false, false);
+}
+
+void MainLevel::AnnounceEnd(bool win, bool reframeOnPlayer) {
+    Vantoril::Utils::Delay(*this, kEndDelaySeconds, true, [this, win, reframeOnPlayer] {
+        if (cameraController) {
+            if (reframeOnPlayer && player)
+                cameraController->SetTarget(&player->transform(),
+                                            Platform::Vectors::Forward * 0.5f);
+            cameraController->Zoom();
+        }
+        OnGameEndEvent.Raise(win);
+    });
+}
+
+void MainLevel::CleanUp() {
+    if (playerTimer) playerTimer->Stop();
+    if (player) {
+        player->OnPlayerMove -= Platform::Listener<>(this, &MainLevel::OnPlayerMove);
+        player->CleanUp();
+    }
+    if (cameraRegistered) ServiceLocator::Unregister<CameraController>();
+    if (playerRegistered) ServiceLocator::Unregister<Player2>();
+    cameraRegistered = playerRegistered = false;
+}
+
+}  // namespace Lurkwood::Views

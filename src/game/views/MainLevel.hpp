@@ -1,0 +1,85 @@
+#pragma once
+// The level component of every ordinary level: it finds the level's actors in
+// its own hierarchy, initialises them in a fixed order, runs the player phase
+// under a countdown and the pursuers' phase after it, decides the outcome,
+// reports it to the level record and tells the interface two seconds later.
+//
+// The pursuers and ladders join the pursuer phase as they arrive; until then a
+// level's pursuer phase ends at once with every (absent) turn over, a win.
+#include <memory>
+#include <vector>
+
+#include "framework/core/Timer.hpp"
+#include "game/views/ILevel.hpp"
+#include "game/views/Level.hpp"
+#include "platform/math/Math.hpp"
+#include "platform/time/Routine.hpp"
+
+namespace Platform {
+class FieldReader;
+class NavMeshSurface;
+class Rope;
+}  // namespace Platform
+
+namespace Lurkwood::Views {
+
+class CameraController;
+class CanBeGrabbedObject;
+class Player2;
+
+class MainLevel final : public Level, public ILevel {
+public:
+    ~MainLevel() override;
+
+    // Authored: the surfaces the pursuers walk on and a carried ladder travels
+    // over; both rebuilt from the current scene during the search.
+    Platform::NavMeshSurface* navMeshEnemy = nullptr;
+    Platform::NavMeshSurface* navMeshLadder = nullptr;
+
+    void Read(Platform::FieldReader& fields);
+
+    void Initialize() override;
+    void CleanUp() override;
+
+    Vantoril::LevelSystem::LevelData* GetLevelData() const override { return levelData; }
+    void SetLevelData(Vantoril::LevelSystem::LevelData* data) override { levelData = data; }
+    Vantoril::GameCore::Timer* PlayerTimer() const override { return playerTimer.get(); }
+    float StartTime() const override { return startTime; }
+    GameState State() const override { return state; }
+
+    void ForceTimeUp() override;
+    void OnGameEnd(bool win) override;
+    void ForceWin(int star) override;
+    void ForceLose() override;
+
+    Player2* GetPlayer() const { return player; }
+    const std::vector<CanBeGrabbedObject*>& CanBeGrabbedObjects() const { return props; }
+    const std::vector<Platform::Rope*>& Ropes() const { return ropes; }
+    CameraController* GetCameraController() const { return cameraController; }
+
+    // The in-level Done button ("done") ends the player phase early.
+    void Update() override;
+
+private:
+    void InitializeLevelObjects();
+    void OnPlayerMove();
+    void OnTimeUp();
+    Platform::Routine FindWays();
+    // After two seconds of real time: the camera frames the result and the
+    // interface hears of it.
+    void AnnounceEnd(bool win, bool reframeOnPlayer);
+    Platform::Transform* MainCameraTransform() const;
+    float Now() const;
+
+    Player2* player = nullptr;
+    std::vector<CanBeGrabbedObject*> props;
+    std::vector<Platform::Rope*> ropes;
+    CameraController* cameraController = nullptr;
+    GameState state = GameState::Loading;
+    std::unique_ptr<Vantoril::GameCore::Timer> playerTimer;
+    float startTime = 0;
+    bool playerRegistered = false;
+    bool cameraRegistered = false;
+};
+
+}  // namespace Lurkwood::Views
