@@ -1,7 +1,6 @@
 #include "game/views/Key.hpp"
 
 #include "game/views/Player2.hpp"
-#include "game/views/Smoothing.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/templates/FieldReader.hpp"
@@ -31,8 +30,8 @@ void Key::Update() {
     if (!player) return;
     const Platform::Vector3 goal =
         player->transform().Position() + Platform::Vector3(0, kHoverHeight, 0);
-    transform().SetPosition(
-        SmoothDamp(transform().Position(), goal, vel, kSmoothTime, Platform::Time::DeltaTime()));
+    transform().SetPosition(Platform::SmoothDamp(transform().Position(), goal, vel, kSmoothTime,
+                                                 Platform::Time::DeltaTime()));
 }
 
 void Key::Read(Platform::FieldReader& fields) {

@@ -96,4 +96,30 @@ Vector3 Normalized(const Vector3& v) {
     return len < kEpsilon ? Vector3(0) : v / len;
 }
 
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+    if (dt <= 0) return current;
+    smoothTime = std::max(smoothTime, 1e-4f);
+    const float omega = 2 / smoothTime;
+    const float x = omega * dt;
+    // exp(-x), to within a fraction of a percent over the useful range.
+    const float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float result = target + (change + temp) * decay;
+    // The approximation could carry it past the target; stop there.
+    if ((target - current > 0) == (result > target)) {
+        result = target;
+        velocity = 0;
+    }
+    return result;
+}
+
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
+                   float smoothTime, float dt) {
+    return {SmoothDamp(current.x, target.x, velocity.x, smoothTime, dt),
+            SmoothDamp(current.y, target.y, velocity.y, smoothTime, dt),
+            SmoothDamp(current.z, target.z, velocity.z, smoothTime, dt)};
+}
+
 }  // namespace Platform

@@ -57,4 +57,11 @@ float Distance(const Vector3& a, const Vector3& b);
 float Magnitude(const Vector3& v);
 Vector3 Normalized(const Vector3& v);  // zero stays zero
 
+// A critically damped spring toward `target` that arrives in about
+// `smoothTime` seconds without overshooting; `velocity` carries over between
+// calls (keep it per smoothed value).
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
+                   float smoothTime, float dt);
+
 }  // namespace Platform
