@@ -10,10 +10,13 @@
 #include "platform/navigation/NavigationComponents.hpp"
 #include "platform/physics/PhysicsComponents.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/scene/Layers.hpp"
 
 namespace Lurkwood {
 
 void RegisterGameComponents() {
+    Platform::Layers::Define("CanClimb", kCanClimbLayer);
+    Platform::Layers::Define("Player", kPlayerLayer);
     Platform::RegisterPhysicsComponents();
     Platform::RegisterNavigationComponents();
     Platform::RegisterRenderComponents();

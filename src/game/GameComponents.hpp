@@ -3,9 +3,14 @@
 namespace Lurkwood {
 
 // Makes every component type of the engine, the framework and the game known
-// to the template registry, so level and screen files can name them. Call it
-// once at start-up, before the first template loads; calling it again is
-// harmless.
+// to the template registry, and names the game's layers, so level and screen
+// files can name them. Call it once at start-up, before the first template
+// loads; calling it again is harmless.
 void RegisterGameComponents();
+
+// The game's own layers: "CanClimb" (walls a ladder can be set against),
+// "Player" (the character, kept out of the pursuers' navigation surface).
+inline constexpr int kCanClimbLayer = 8;
+inline constexpr int kPlayerLayer = 9;
 
 }  // namespace Lurkwood

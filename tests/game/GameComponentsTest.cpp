@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/GameComponents.hpp"
+#include "platform/scene/Layers.hpp"
 #include "platform/templates/ComponentRegistry.hpp"
 
 namespace {
@@ -22,6 +23,8 @@ TEST(GameComponentsTest, RegistersTheComponentsTemplatesName) {
                              "Door",         "Key",
                              "Slider"})
         EXPECT_TRUE(Platform::ComponentRegistry::Has(type)) << type;
+    EXPECT_EQ(Platform::Layers::NameToLayer("CanClimb"), Lurkwood::kCanClimbLayer);
+    EXPECT_EQ(Platform::Layers::NameToLayer("Player"), Lurkwood::kPlayerLayer);
 }
 
 }  // namespace

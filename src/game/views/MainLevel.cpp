@@ -4,8 +4,10 @@
 
 #include "framework/core/Delay.hpp"
 #include "framework/core/ServiceLocator.hpp"
+#include "game/session/TurnLog.hpp"
 #include "game/views/CameraController.hpp"
 #include "game/views/CanBeGrabbedObject.hpp"
+#include "game/views/Enemy.hpp"
 #include "game/views/Player2.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/navigation/NavMeshSurface.hpp"
@@ -50,6 +52,7 @@ void MainLevel::Initialize() {
 
 void MainLevel::InitializeLevelObjects() {
     player = GetComponentInChildren<Player2>();
+    enemies = GetComponentsInChildren<Enemy>();
     props = GetComponentsInChildren<CanBeGrabbedObject>();
     ropes = GetComponentsInChildren<Platform::Rope>();
 
@@ -72,6 +75,12 @@ void MainLevel::InitializeLevelObjects() {
         prop->SetRope(std::move(tied));
     }
     for (CanBeGrabbedObject* prop : props) prop->Initialize();
+
+    // After the player's registration: a pursuer takes the player from it.
+    for (Enemy* enemy : enemies) {
+        enemy->Initialize();
+        enemy->UseSurface(navMeshEnemy);
+    }
 
     cameraController = GetComponentInChildren<CameraController>();
     if (cameraController) {
@@ -99,6 +108,7 @@ void MainLevel::OnTimeUp() {
     state = GameState::EnemyPhase;
     if (player) player->TimeUp();
     for (CanBeGrabbedObject* prop : props) prop->SetKinematic();
+    for (Enemy* enemy : enemies) enemy->OnPhaseStart();
     StartRoutine(FindWays());
 }
 
@@ -110,10 +120,39 @@ void MainLevel::ForceTimeUp() {
 }
 
 Platform::Routine MainLevel::FindWays() {
-    // The pursuers take their turns here, one after another; once every turn
-    // is over and nobody reached the player, the level is won.
+    // The phase change shows for at least a frame, even with no pursuer.
     co_await Platform::NextFrame{};
+    for (Enemy* enemy : enemies) {
+        if (state != GameState::EnemyPhase) co_return;
+        if (cameraController) cameraController->SetTarget(&enemy->transform(), {0, 0, 0});
+        co_await FindWay(*enemy);
+    }
     if (state == GameState::EnemyPhase) OnGameEnd(true);
+}
+
+Platform::Routine MainLevel::FindWay(Enemy& enemy) {
+    if (!player) co_return;
+    if (navMeshEnemy) navMeshEnemy->BuildNavMesh();
+    Platform::NavMeshPath path;  // reused by every query of this turn
+    const Platform::Vector3 target = player->transform().Position();
+    auto* turns = ServiceLocator::IsRegistered<Session::TurnLog>()
+                      ? ServiceLocator::Get<Session::TurnLog>()
+                      : nullptr;
+    Session::Turn turn;
+    turn.pursuer = enemy.gameObject().Name();
+
+    // Logged before the walk: a touch may end the level while it goes on.
+    if (enemy.CalculatePath(target, path)) {
+        turn.route = Session::TurnRoute::Direct;
+        if (turns) turns->Append(turn);
+        co_await enemy.MovePath(path, target, 0, true);
+        co_return;
+    }
+    // No way to the player: as near as the surface allows, on the route the
+    // test left.
+    turn.route = Session::TurnRoute::Partial;
+    if (turns) turns->Append(turn);
+    co_await enemy.MovePath(path, target, 0, true);
 }
 
 Platform::Transform* MainLevel::MainCameraTransform() const {
@@ -129,9 +168,11 @@ void MainLevel::OnGameEnd(bool win) {
     if (win) {
         if (levelData) levelData->OnLevelWin(remaining);
         if (player) player->OnWin(MainCameraTransform());
+        for (Enemy* enemy : enemies) enemy->OnLost();
     } else {
         if (levelData) levelData->OnLevelLost();
         if (player) player->OnLost();
+        for (Enemy* enemy : enemies) enemy->OnWin(MainCameraTransform());
     }
     AnnounceEnd(win, win);
 }
@@ -150,6 +191,7 @@ void MainLevel::ForceWin(int star) {
         levelData->OnLevelWin(remaining);
     }
     if (player) player->OnWin(MainCameraTransform());
+    for (Enemy* enemy : enemies) enemy->OnLost();
     AnnounceEnd(true, true);
 }
 
@@ -181,6 +223,7 @@ void MainLevel::CleanUp() {
         player->OnPlayerMove -= Platform::Listener<>(this, &MainLevel::OnPlayerMove);
         player->CleanUp();
     }
+    for (Enemy* enemy : enemies) enemy->CleanUp();
     if (cameraRegistered) ServiceLocator::Unregister<CameraController>();
     if (playerRegistered) ServiceLocator::Unregister<Player2>();
     cameraRegistered = playerRegistered = false;

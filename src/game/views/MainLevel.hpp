@@ -4,8 +4,11 @@
 // under a countdown and the pursuers' phase after it, decides the outcome,
 // reports it to the level record and tells the interface two seconds later.
 //
-// The pursuers and ladders join the pursuer phase as they arrive; until then a
-// level's pursuer phase ends at once with every (absent) turn over, a win.
+// In the pursuer phase the pursuers take their turns one at a time, in
+// hierarchy order: each walks to the player when the pursuers' surface leads
+// there, else as near as the surface allows. A touch ends the level as a loss;
+// with every turn over and nobody touched, the level is won. (Ladders come
+// later: a pursuer with no direct way walks its partial route.)
 #include <memory>
 #include <vector>
 
@@ -25,6 +28,7 @@ namespace Lurkwood::Views {
 
 class CameraController;
 class CanBeGrabbedObject;
+class Enemy;
 class Player2;
 
 class MainLevel final : public Level, public ILevel {
@@ -53,6 +57,7 @@ public:
     void ForceLose() override;
 
     Player2* GetPlayer() const { return player; }
+    const std::vector<Enemy*>& Enemies() const { return enemies; }
     const std::vector<CanBeGrabbedObject*>& CanBeGrabbedObjects() const { return props; }
     const std::vector<Platform::Rope*>& Ropes() const { return ropes; }
     CameraController* GetCameraController() const { return cameraController; }
@@ -64,7 +69,11 @@ private:
     void InitializeLevelObjects();
     void OnPlayerMove();
     void OnTimeUp();
+    // The pursuers' turns, in the order of `enemies`.
     Platform::Routine FindWays();
+    // One pursuer's turn: the direct way when there is one, else the partial
+    // route as far as the surface allows. Records the turn in the TurnLog.
+    Platform::Routine FindWay(Enemy& enemy);
     // After two seconds of real time: the camera frames the result and the
     // interface hears of it.
     void AnnounceEnd(bool win, bool reframeOnPlayer);
@@ -72,6 +81,7 @@ private:
     float Now() const;
 
     Player2* player = nullptr;
+    std::vector<Enemy*> enemies;
     std::vector<CanBeGrabbedObject*> props;
     std::vector<Platform::Rope*> ropes;
     CameraController* cameraController = nullptr;

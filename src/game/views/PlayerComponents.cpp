@@ -2,6 +2,7 @@
 
 #include "game/views/CanBeGrabbedObject.hpp"
 #include "game/views/Door.hpp"
+#include "game/views/Enemy.hpp"
 #include "game/views/Key.hpp"
 #include "game/views/MainLevel.hpp"
 #include "game/views/Player2.hpp"
@@ -17,6 +18,7 @@ void RegisterPlayerComponents() {
     ComponentRegistry::Register<PlayerTrigger>("PlayerTrigger");
     ComponentRegistry::Register<CanBeGrabbedObject>("CanBeGrabbedObject");
     ComponentRegistry::Register<Door>("Door");
+    ComponentRegistry::Register<Enemy>("Enemy");
     ComponentRegistry::Register<Key>("Key");
     ComponentRegistry::Register<Slider>("Slider");
     ComponentRegistry::Register<MainLevel>("MainLevel");
