@@ -120,8 +120,7 @@ void GameObject::SetSceneRecursive(Scene* newScene) {
 }
 
 void GameObject::RefreshLiveState() {
-    const bool shouldBeLive =
-        !destroying && activeSelf && scene && (parent ? parent->live : true);
+    const bool shouldBeLive = !destroying && activeSelf && scene && (parent ? parent->live : true);
     if (shouldBeLive != live) {
         live = shouldBeLive;
         // Hooks may add, destroy or reorder components and children, or flip
