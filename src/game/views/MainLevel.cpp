@@ -8,6 +8,8 @@
 #include "game/views/CameraController.hpp"
 #include "game/views/CanBeGrabbedObject.hpp"
 #include "game/views/Enemy.hpp"
+#include "game/views/Ladder.hpp"
+#include "game/views/LadderPlaceHolder.hpp"
 #include "game/views/Player2.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/navigation/NavMeshSurface.hpp"
@@ -55,6 +57,8 @@ void MainLevel::InitializeLevelObjects() {
     enemies = GetComponentsInChildren<Enemy>();
     props = GetComponentsInChildren<CanBeGrabbedObject>();
     ropes = GetComponentsInChildren<Platform::Rope>();
+    ladders = GetComponentsInChildren<Ladder>();
+    ladderPlaceHolders = GetComponentsInChildren<LadderPlaceHolder>(true);
 
     if (player) {
         player->Initialize();
@@ -75,6 +79,12 @@ void MainLevel::InitializeLevelObjects() {
         prop->SetRope(std::move(tied));
     }
     for (CanBeGrabbedObject* prop : props) prop->Initialize();
+    for (Ladder* ladder : ladders) {
+        ladder->Initialize();
+        ladder->UseSurface(navMeshLadder);
+    }
+    // Shown only for a moment by the search.
+    for (LadderPlaceHolder* spot : ladderPlaceHolders) spot->Show(false);
 
     // After the player's registration: a pursuer takes the player from it.
     for (Enemy* enemy : enemies) {
@@ -108,6 +118,7 @@ void MainLevel::OnTimeUp() {
     state = GameState::EnemyPhase;
     if (player) player->TimeUp();
     for (CanBeGrabbedObject* prop : props) prop->SetKinematic();
+    for (Ladder* ladder : ladders) ladder->TimeUp();
     for (Enemy* enemy : enemies) enemy->OnPhaseStart();
     StartRoutine(FindWays());
 }
@@ -132,7 +143,7 @@ Platform::Routine MainLevel::FindWays() {
 
 Platform::Routine MainLevel::FindWay(Enemy& enemy) {
     if (!player) co_return;
-    if (navMeshEnemy) navMeshEnemy->BuildNavMesh();
+    Rebuild(navMeshEnemy);
     Platform::NavMeshPath path;  // reused by every query of this turn
     const Platform::Vector3 target = player->transform().Position();
     auto* turns = ServiceLocator::IsRegistered<Session::TurnLog>()
@@ -148,11 +159,105 @@ Platform::Routine MainLevel::FindWay(Enemy& enemy) {
         co_await enemy.MovePath(path, target, 0, true);
         co_return;
     }
-    // No way to the player: as near as the surface allows, on the route the
-    // test left.
+    // A ladder route: fetch the chosen ladder, carry it to the chosen
+    // placeholder, set it up and climb over.
+    const LadderChoice choice = ChooseLadder(enemy, path, target);
+    if (choice.ladder && choice.placeholder) {
+        Ladder& ladder = *choice.ladder;
+        LadderPlaceHolder& spot = *choice.placeholder;
+        turn.route = Session::TurnRoute::Ladder;
+        turn.ladder = ladder.gameObject().Name();
+        turn.placeholder = spot.gameObject().Name();
+        if (turns) turns->Append(turn);
+
+        ladder.Used = true;
+        ladder.TurnOffNavmesh();
+        Rebuild(navMeshEnemy);
+        const Platform::Vector3 ladderPos = ladder.transform().Position();
+        enemy.CalculatePath(ladderPos, path);
+        co_await enemy.MovePath(path, ladderPos, Ladder::kCarryStoppingDistance, false);
+        if (state != GameState::EnemyPhase) co_return;
+
+        Rebuild(navMeshLadder);
+        const Platform::Vector3 spotPos = spot.transform().Position();
+        ladder.CalculatePath(spotPos, path);
+        co_await ladder.MovePath(path, spotPos, spot.transform().Rotation(), enemy);
+        if (state != GameState::EnemyPhase) co_return;
+
+        ladder.TurnOnNavmesh();
+        Rebuild(navMeshEnemy);
+        enemy.CalculatePath(target, path);
+        co_await enemy.MovePath(path, target, 0, true);
+        co_return;
+    }
+
+    // No way to the player: as near as the surface allows. The search may
+    // have left the surface built with a placeholder's way up shown, so it is
+    // rebuilt from the scene as it stands.
+    Rebuild(navMeshEnemy);
+    enemy.CalculatePath(target, path);
     turn.route = Session::TurnRoute::Partial;
     if (turns) turns->Append(turn);
     co_await enemy.MovePath(path, target, 0, true);
+}
+
+void MainLevel::Rebuild(Platform::NavMeshSurface* surface) {
+    if (surface) surface->BuildNavMesh();
+}
+
+MainLevel::LadderChoice MainLevel::ChooseLadder(Enemy& enemy, Platform::NavMeshPath& path,
+                                                const Platform::Vector3& target) {
+    LadderChoice choice;
+    if (!navMeshEnemy || !navMeshLadder) return choice;
+    const Platform::Vector3 enemyPos = enemy.transform().Position();
+
+    // The ladders the pursuer can walk to, on a surface without their own
+    // way up; nearest to the pursuer first, ties in level order.
+    std::vector<Ladder*> candidates;
+    for (Ladder* ladder : ladders) {
+        if (ladder->Used) continue;
+        ladder->TurnOffNavmesh();
+        Rebuild(navMeshEnemy);
+        ladder->TurnOnNavmesh();
+        if (enemy.CalculatePath(ladder->transform().Position(), path)) candidates.push_back(ladder);
+    }
+    auto squared = [](const Platform::Vector3& a, const Platform::Vector3& b) {
+        const Platform::Vector3 d = a - b;
+        return glm::dot(d, d);
+    };
+    std::stable_sort(candidates.begin(), candidates.end(), [&](Ladder* a, Ladder* b) {
+        return squared(a->transform().Position(), enemyPos) <
+               squared(b->transform().Position(), enemyPos);
+    });
+
+    for (Ladder* ladder : candidates) {
+        ladder->TurnOffNavmesh();
+        Rebuild(navMeshLadder);
+        std::stable_sort(ladderPlaceHolders.begin(), ladderPlaceHolders.end(),
+                         [&](LadderPlaceHolder* a, LadderPlaceHolder* b) {
+                             return squared(a->transform().Position(), target) <
+                                    squared(b->transform().Position(), target);
+                         });
+        for (LadderPlaceHolder* spot : ladderPlaceHolders) {
+            const Platform::Vector3 spotPos = spot->transform().Position();
+            if (!ladder->CalculatePath(spotPos, path)) continue;
+            spot->Show(true);
+            Rebuild(navMeshEnemy);
+            // Would a pursuer standing at the set-up ladder reach the player?
+            const Platform::Vector3 remembered = enemy.transform().Position();
+            enemy.transform().SetPosition(spotPos + Platform::Vector3{0, 1, 0});
+            const bool reaches = enemy.CalculatePath(target, path);
+            enemy.transform().SetPosition(remembered);
+            spot->Show(false);
+            if (reaches) {
+                choice = {ladder, spot};
+                break;
+            }
+        }
+        ladder->TurnOnNavmesh();
+        if (choice.ladder) break;
+    }
+    return choice;
 }
 
 Platform::Transform* MainLevel::MainCameraTransform() const {

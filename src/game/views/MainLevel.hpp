@@ -7,8 +7,11 @@
 // In the pursuer phase the pursuers take their turns one at a time, in
 // hierarchy order: each walks to the player when the pursuers' surface leads
 // there, else as near as the surface allows. A touch ends the level as a loss;
-// with every turn over and nobody touched, the level is won. (Ladders come
-// later: a pursuer with no direct way walks its partial route.)
+// with every turn over and nobody touched, the level is won. A pursuer with
+// no direct way looks for a ladder it can reach and a placeholder the ladder
+// can be carried to and from which the player can be reached; it fetches the
+// ladder, sets it up there and climbs over. With no such pair it walks its
+// partial route.
 #include <memory>
 #include <vector>
 
@@ -20,6 +23,7 @@
 
 namespace Platform {
 class FieldReader;
+class NavMeshPath;
 class NavMeshSurface;
 class Rope;
 }  // namespace Platform
@@ -29,6 +33,8 @@ namespace Lurkwood::Views {
 class CameraController;
 class CanBeGrabbedObject;
 class Enemy;
+class Ladder;
+class LadderPlaceHolder;
 class Player2;
 
 class MainLevel final : public Level, public ILevel {
@@ -60,6 +66,9 @@ public:
     const std::vector<Enemy*>& Enemies() const { return enemies; }
     const std::vector<CanBeGrabbedObject*>& CanBeGrabbedObjects() const { return props; }
     const std::vector<Platform::Rope*>& Ropes() const { return ropes; }
+    const std::vector<Ladder*>& Ladders() const { return ladders; }
+    // Nearest to the player first once a search has sorted them.
+    const std::vector<LadderPlaceHolder*>& LadderPlaceHolders() const { return ladderPlaceHolders; }
     CameraController* GetCameraController() const { return cameraController; }
 
     // The in-level Done button ("done") ends the player phase early.
@@ -71,9 +80,22 @@ private:
     void OnTimeUp();
     // The pursuers' turns, in the order of `enemies`.
     Platform::Routine FindWays();
-    // One pursuer's turn: the direct way when there is one, else the partial
-    // route as far as the surface allows. Records the turn in the TurnLog.
+    // One pursuer's turn: the direct way when there is one, else the ladder
+    // route when a ladder and a placeholder give one, else the partial route
+    // as far as the surface allows. Records the turn in the TurnLog.
     Platform::Routine FindWay(Enemy& enemy);
+    struct LadderChoice {
+        Ladder* ladder = nullptr;
+        LadderPlaceHolder* placeholder = nullptr;
+    };
+    // The search for a ladder route: the unused ladders the pursuer can walk
+    // to, nearest to it first; for each, the placeholders it can be carried
+    // to, nearest to the player first; the first pair from which the player
+    // can be reached. Queries reuse `path`; the surfaces are left rebuilt
+    // from whatever the last test showed.
+    LadderChoice ChooseLadder(Enemy& enemy, Platform::NavMeshPath& path,
+                              const Platform::Vector3& target);
+    static void Rebuild(Platform::NavMeshSurface* surface);
     // After two seconds of real time: the camera frames the result and the
     // interface hears of it.
     void AnnounceEnd(bool win, bool reframeOnPlayer);
@@ -84,6 +106,8 @@ private:
     std::vector<Enemy*> enemies;
     std::vector<CanBeGrabbedObject*> props;
     std::vector<Platform::Rope*> ropes;
+    std::vector<Ladder*> ladders;
+    std::vector<LadderPlaceHolder*> ladderPlaceHolders;
     CameraController* cameraController = nullptr;
     GameState state = GameState::Loading;
     std::unique_ptr<Vantoril::GameCore::Timer> playerTimer;

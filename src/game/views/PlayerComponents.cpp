@@ -4,6 +4,8 @@
 #include "game/views/Door.hpp"
 #include "game/views/Enemy.hpp"
 #include "game/views/Key.hpp"
+#include "game/views/Ladder.hpp"
+#include "game/views/LadderPlaceHolder.hpp"
 #include "game/views/MainLevel.hpp"
 #include "game/views/Player2.hpp"
 #include "game/views/PlayerTrigger.hpp"
@@ -20,6 +22,8 @@ void RegisterPlayerComponents() {
     ComponentRegistry::Register<Door>("Door");
     ComponentRegistry::Register<Enemy>("Enemy");
     ComponentRegistry::Register<Key>("Key");
+    ComponentRegistry::Register<Ladder>("Ladder");
+    ComponentRegistry::Register<LadderPlaceHolder>("LadderPlaceHolder");
     ComponentRegistry::Register<Slider>("Slider");
     ComponentRegistry::Register<MainLevel>("MainLevel");
 }

@@ -1,0 +1,85 @@
+#pragma once
+// A ladder: a movable prop (its own CanBeGrabbedObject) that a pursuer fetches
+// in the pursuer phase, carries to a LadderPlaceHolder by a wall and sets up
+// there, so that the pursuers' surface, once rebuilt, leads up and over.
+//
+// The ladder owns the navigation input of its way up ("navmesh", a
+// NavMeshPiece object, and "link", an OffMeshLink object): switched on, the
+// next rebuild of the pursuers' surface contains them. It also owns a
+// navigation agent (the first among its children) that plans and drives the
+// carried ladder's route over the ladder surface: during a carry it leaves
+// the ladder to lead it, and goes back under it once the ladder is set up.
+//
+// Authored fields: "moveSpeed" (the ladder agent's speed while carried),
+// "navmesh", "link" (objects, both optional).
+#include "platform/math/Math.hpp"
+#include "platform/navigation/NavMeshPath.hpp"
+#include "platform/scene/Component.hpp"
+#include "platform/time/Routine.hpp"
+
+namespace Platform {
+class FieldReader;
+class GameObject;
+class NavMeshAgent;
+class NavMeshSurface;
+class Rigidbody;
+}  // namespace Platform
+
+namespace Lurkwood::Views {
+
+class CanBeGrabbedObject;
+class Enemy;
+
+class Ladder final : public Platform::Component {
+public:
+    // The distance between a wall and a ladder set up against it.
+    static constexpr float kRadius = 0.9f;
+    // The pursuer walks this far behind the carried ladder.
+    static constexpr float kCarryStoppingDistance = 1.2f;
+    // The last stretch into the placeholder's exact pose.
+    static constexpr float kSetUpSeconds = 0.3f;
+    // A carry whose agent never reports arrival ends after this long (game
+    // time) and sets the ladder up from wherever it got.
+    static constexpr float kCarryTimeoutSeconds = 8.0f;
+
+    float moveSpeed = 3.5f;
+    Platform::GameObject* navmesh = nullptr;
+    Platform::GameObject* link = nullptr;
+    // Claimed by a pursuer; never cleared.
+    bool Used = false;
+
+    void Read(Platform::FieldReader& fields);
+
+    // Takes the own body, prop and the first agent among the children (its
+    // speed moveSpeed, then disabled); the ladder component itself goes off.
+    void Initialize();
+    // At the end of the player phase: the ladder component comes on.
+    void TimeUp();
+    // The carried ladder's agent plans on this surface (after Initialize).
+    void UseSurface(Platform::NavMeshSurface* surface);
+
+    void TurnOffNavmesh();
+    void TurnOnNavmesh();
+
+    // The pursuer's reachability test (Enemy::Reaches), made with the
+    // ladder's own agent on the ladder surface.
+    bool CalculatePath(const Platform::Vector3& target, Platform::NavMeshPath& path);
+    // `enemy` carries the ladder along `path` (planned by CalculatePath) and
+    // sets it up at `pos` facing `rotation`; when it ends the ladder stands
+    // fixed with its way up on, the pursuer's agent is off and its collider on.
+    Platform::Routine MovePath(Platform::NavMeshPath path, Platform::Vector3 pos,
+                               Platform::Quaternion rotation, Enemy& enemy);
+
+    Platform::NavMeshAgent* Agent() const { return agent; }
+    CanBeGrabbedObject* Prop() const { return canBeGrabbed; }
+
+private:
+    Platform::Routine NormalCarry(Platform::NavMeshPath path, Platform::Vector3 pos,
+                                  Platform::Quaternion rotation, Enemy& enemy);
+
+    Platform::NavMeshAgent* agent = nullptr;
+    Platform::Rigidbody* rigid = nullptr;
+    CanBeGrabbedObject* canBeGrabbed = nullptr;
+};
+
+}  // namespace Lurkwood::Views

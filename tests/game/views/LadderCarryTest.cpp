@@ -1,0 +1,89 @@
+// A ladder carried by a pursuer over the ladder surface and set up at a
+// placeholder's pose: where it ends, and what it leaves switched on and off.
+#include <gtest/gtest.h>
+
+#include "PlayerSceneFixture.hpp"
+#include "game/views/CanBeGrabbedObject.hpp"
+#include "game/views/Enemy.hpp"
+#include "game/views/Ladder.hpp"
+#include "platform/navigation/NavMeshAgent.hpp"
+#include "platform/navigation/NavMeshSurface.hpp"
+#include "platform/navigation/OffMeshLink.hpp"
+
+namespace GameViewsTests {
+namespace {
+
+using Lurkwood::Views::Enemy;
+using Lurkwood::Views::Ladder;
+
+class LadderCarryTest : public PlayerSceneTest {
+protected:
+    void SetUp() override {
+        PlayerSceneTest::SetUp();
+        Floor();
+        surface = Create("NavMesh Ladder")->AddComponent<NavMeshSurface>();
+        surface->agentRadius = 0.4f;
+
+        GameObject* body = Create("Ladder");
+        body->transform().SetPosition({-4, 0, 3});
+        body->AddComponent<BoxCollider>()->size = {0.6f, 0.2f, 2};
+        body->AddComponent<Rigidbody>();
+        prop = body->AddComponent<CanBeGrabbedObject>();
+        ladder = body->AddComponent<Ladder>();
+        ladder->moveSpeed = 4;
+        wayUp = Create("Link", body);
+        wayUp->AddComponent<OffMeshLink>();
+        ladder->link = wayUp;
+        Create("Agent", body)->AddComponent<NavMeshAgent>();
+        prop->Initialize();
+        ladder->Initialize();
+        ladder->UseSurface(surface);
+
+        enemy = Create("Pursuer")->AddComponent<Enemy>();
+    }
+
+    NavMeshSurface* surface = nullptr;
+    CanBeGrabbedObject* prop = nullptr;
+    Ladder* ladder = nullptr;
+    GameObject* wayUp = nullptr;
+    Enemy* enemy = nullptr;
+};
+
+TEST_F(LadderCarryTest, CarriedLadderEndsFixedInThePlaceholdersExactPoseWithItsWayUpOn) {
+    ladder->TimeUp();
+    ASSERT_TRUE(surface->BuildNavMesh());
+    const Vector3 spot{2, 0, -1};
+    const Quaternion facing = Euler({0, 180, 0});
+    NavMeshPath path;
+    ASSERT_TRUE(ladder->CalculatePath(spot, path));
+    EXPECT_FALSE(ladder->Agent()->Enabled()) << "on only for the query";
+
+    bool ended = false;
+    auto carry = [&]() -> Routine {
+        co_await ladder->MovePath(path, spot, facing, *enemy);
+        ended = true;
+    };
+    ladder->StartRoutine(carry());
+    const Vector3 from = ladder->transform().Position();
+    Seconds(0.2f);
+    EXPECT_FALSE(ended);
+    // Led by its agent along the route, toward the spot.
+    EXPECT_LT(glm::length(ladder->transform().Position() - spot), glm::length(from - spot) - 0.3f);
+    EXPECT_FALSE(wayUp->ActiveSelf()) << "no way up while carried";
+    EXPECT_FALSE(prop->Col()->Enabled());
+    Seconds(4);
+    ASSERT_TRUE(ended);
+
+    EXPECT_LT(glm::length(ladder->transform().Position() - spot), 1e-4f);
+    EXPECT_GT(std::abs(glm::dot(ladder->transform().Rotation(), facing)), 1 - 1e-5f);
+    EXPECT_TRUE(wayUp->ActiveSelf());
+    EXPECT_TRUE(prop->Rigid()->IsKinematic());
+    // The agent is back under the ladder, off, at its foot.
+    NavMeshAgent* agent = ladder->Agent();
+    EXPECT_FALSE(agent->Enabled());
+    EXPECT_EQ(agent->transform().Parent(), &ladder->transform());
+    EXPECT_LT(glm::length(agent->transform().Position() - spot), 1e-4f);
+}
+
+}  // namespace
+}  // namespace GameViewsTests

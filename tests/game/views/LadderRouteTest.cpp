@@ -1,0 +1,181 @@
+// The ladder route of the pursuers' search, played from scripted input over
+// the shipped Test_Ladder level: a wall on "CanClimb" parts the pursuer from
+// the player, one ladder lies on the pursuer's side, and two placeholders
+// stand by the wall, the nearer to the player on the player's side (where no
+// ladder can be carried), the other on the pursuer's side.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/session/LevelRunFixture.hpp"
+#include "game/views/Enemy.hpp"
+
+namespace {
+
+using Lurkwood::Session::RunLevel;
+using Lurkwood::Session::TurnRoute;
+using Lurkwood::Views::Enemy;
+using Lurkwood::Views::GameState;
+
+// A tiny move starts the countdown; Done at one second ends the player phase.
+constexpr const char* kMoveThenDone =
+    R"([{"t": 0.0, "joystick": [0.3, 0]}, {"t": 0.2, "joystick": [0, 0]},
+        {"t": 1.0, "press": "done"}])";
+
+class LadderRouteTest : public GameSessionTests::LevelRunTest {
+protected:
+    Lurkwood::Session::RunResult Play(const std::string& level, const std::string& events,
+                                      double maxSeconds = 40) {
+        auto options = Options(level, events);
+        options.assetRoot = LURKWOOD_ASSET_DIR;
+        options.maxSeconds = maxSeconds;
+        return RunLevel(options);
+    }
+    static double TimeOf(const Lurkwood::Session::RunResult& r, GameState state) {
+        for (const auto& change : r.states)
+            if (change.state == state) return change.t;
+        return -1;
+    }
+};
+
+TEST_F(LadderRouteTest, LadderLevelIsPlayableOutsideTheCatalogue) {
+    const auto ids = Lurkwood::Session::ListLevels(LURKWOOD_ASSET_DIR);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "levels/Test_Ladder"), ids.end());
+}
+
+TEST_F(LadderRouteTest, PursuerFetchesTheLadderSetsItUpWhereThePlayerIsReachableAndClimbsOver) {
+    const auto r = Play("levels/Test_Ladder", kMoveThenDone);
+    ASSERT_EQ(r.turns.size(), 1u);
+    EXPECT_EQ(r.turns[0].pursuer, "Pursuer 1");
+    EXPECT_EQ(r.turns[0].route, TurnRoute::Ladder);
+    EXPECT_EQ(r.turns[0].ladder, "Ladder 1");
+    // "Spot south" is nearer to the player, but no ladder can be carried
+    // there: the wall stands between.
+    EXPECT_EQ(r.turns[0].placeholder, "Spot north");
+
+    EXPECT_EQ(r.outcome, "lost");
+    EXPECT_EQ(r.stars, 0);
+    ASSERT_FALSE(r.states.empty());
+    EXPECT_EQ(r.states.back().state, GameState::Ended);
+    const double phase = TimeOf(r, GameState::EnemyPhase);
+    EXPECT_NEAR(phase, 1.0, 1e-5);
+    ASSERT_TRUE(r.outcomeTime.has_value());
+    // Three moves and a carry: longer than a single walk, yet each ends well
+    // inside its timeout.
+    EXPECT_GT(*r.outcomeTime - phase, 1.0);
+    EXPECT_LT(*r.outcomeTime - phase, 3 * Enemy::kMoveTimeoutSeconds);
+    ASSERT_TRUE(r.player.has_value());
+    EXPECT_LT(r.player->z, 0.0f);  // the player never left its side of the wall
+}
+
+// Variants of Test_Ladder, written next to a copy of the shipped assets.
+struct LadderVariant {
+    const char* name;
+    std::function<void(nlohmann::json& children)> edit;
+    struct Expected {
+        const char* pursuer;
+        TurnRoute route;
+        const char* ladder;
+        const char* placeholder;
+    };
+    std::vector<Expected> turns;
+    const char* outcome;
+};
+
+void PrintTo(const LadderVariant& v, std::ostream* os) {
+    *os << v.name;
+}
+
+nlohmann::json& Child(nlohmann::json& children, const std::string& name) {
+    for (auto& child : children)
+        if (child.value("name", "") == name) return child;
+    throw std::runtime_error("no child " + name);
+}
+
+void Remove(nlohmann::json& children, const std::string& name) {
+    children.erase(
+        std::remove_if(children.begin(), children.end(),
+                       [&](const nlohmann::json& c) { return c.value("name", "") == name; }),
+        children.end());
+}
+
+// Inserted right after "Pursuer 1", so it takes the second turn.
+void AddSecondPursuer(nlohmann::json& children) {
+    auto at = std::find_if(children.begin(), children.end(), [](const nlohmann::json& c) {
+        return c.value("name", "") == "Pursuer 1";
+    });
+    children.insert(at + 1, nlohmann::json::parse(R"({"prefab": "pursuer", "name": "Pursuer 2",
+        "position": [6, 0, 6], "override": {"Enemy": {"moveSpeed": 10}}})"));
+}
+
+class LadderVariantTest : public LadderRouteTest,
+                          public ::testing::WithParamInterface<LadderVariant> {};
+
+TEST_P(LadderVariantTest, TurnsAndOutcome) {
+    const LadderVariant& v = GetParam();
+    const std::filesystem::path root = dir / "assets";
+    std::filesystem::copy(LURKWOOD_ASSET_DIR, root, std::filesystem::copy_options::recursive);
+    nlohmann::json level = nlohmann::json::parse(std::ifstream(root / "levels/Test_Ladder.json"));
+    v.edit(level["children"]);
+    std::ofstream(root / "levels/Test_Ladder_Variant.json") << level.dump(2);
+
+    auto options = Options("levels/Test_Ladder_Variant", kMoveThenDone);
+    options.assetRoot = root;
+    options.maxSeconds = 60;
+    const auto r = RunLevel(options);
+
+    EXPECT_EQ(r.outcome, v.outcome);
+    ASSERT_EQ(r.turns.size(), v.turns.size());
+    for (std::size_t i = 0; i < v.turns.size(); ++i) {
+        SCOPED_TRACE(v.turns[i].pursuer);
+        EXPECT_EQ(r.turns[i].pursuer, v.turns[i].pursuer);
+        EXPECT_EQ(r.turns[i].route, v.turns[i].route);
+        EXPECT_EQ(r.turns[i].ladder, v.turns[i].ladder);
+        EXPECT_EQ(r.turns[i].placeholder, v.turns[i].placeholder);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TestLadder, LadderVariantTest,
+    ::testing::Values(
+        // Nearest to the pursuer first, whatever the level order.
+        LadderVariant{"NearerSecondLadderIsFetched",
+                      [](nlohmann::json& children) {
+                          children.push_back(nlohmann::json::parse(
+                              R"({"prefab": "ladder", "name": "Ladder 2",
+                                  "position": [6, 0, 4], "rotation": [0, 90, 0]})"));
+                      },
+                      {{"Pursuer 1", TurnRoute::Ladder, "Ladder 2", "Spot north"}},
+                      "lost"},
+        // No placeholder the ladder can be carried to: as far as it gets.
+        LadderVariant{"NoReachablePlaceholderWalksPartway",
+                      [](nlohmann::json& children) { Remove(children, "Spot north"); },
+                      {{"Pursuer 1", TurnRoute::Partial, "", ""}},
+                      "win"},
+        LadderVariant{"NoLadderWalksPartway",
+                      [](nlohmann::json& children) { Remove(children, "Ladder 1"); },
+                      {{"Pursuer 1", TurnRoute::Partial, "", ""}},
+                      "win"},
+        // The ladder's own link is off: set up, it leads nowhere, so the
+        // first pursuer gets stuck on its side and the second finds the
+        // ladder used, no other to fetch, and walks partway.
+        LadderVariant{"UsedLadderIsNotOfferedToTheNextPursuer",
+                      [](nlohmann::json& children) {
+                          Child(children, "Ladder 1")["override"] =
+                              nlohmann::json::parse(R"({"Link:OffMeshLink": {"enabled": false}})");
+                          AddSecondPursuer(children);
+                      },
+                      {{"Pursuer 1", TurnRoute::Ladder, "Ladder 1", "Spot north"},
+                       {"Pursuer 2", TurnRoute::Partial, "", ""}},
+                      "win"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
