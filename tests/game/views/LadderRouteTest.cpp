@@ -15,34 +15,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/session/LevelRunFixture.hpp"
 #include "game/views/Enemy.hpp"
+#include "game/views/ShippedLevelFixture.hpp"
 
 namespace {
 
+using GameViewsTests::kMoveThenDone;
 using Lurkwood::Session::RunLevel;
 using Lurkwood::Session::TurnRoute;
 using Lurkwood::Views::Enemy;
 using Lurkwood::Views::GameState;
 
-// A tiny move starts the countdown; Done at one second ends the player phase.
-constexpr const char* kMoveThenDone =
-    R"([{"t": 0.0, "joystick": [0.3, 0]}, {"t": 0.2, "joystick": [0, 0]},
-        {"t": 1.0, "press": "done"}])";
-
-class LadderRouteTest : public GameSessionTests::LevelRunTest {
+class LadderRouteTest : public GameViewsTests::ShippedLevelTest {
 protected:
     Lurkwood::Session::RunResult Play(const std::string& level, const std::string& events,
                                       double maxSeconds = 40) {
-        auto options = Options(level, events);
-        options.assetRoot = LURKWOOD_ASSET_DIR;
-        options.maxSeconds = maxSeconds;
-        return RunLevel(options);
-    }
-    static double TimeOf(const Lurkwood::Session::RunResult& r, GameState state) {
-        for (const auto& change : r.states)
-            if (change.state == state) return change.t;
-        return -1;
+        return ShippedLevelTest::Play(level, events, maxSeconds);
     }
 };
 

@@ -4,25 +4,16 @@
 // stars from the time that was left.
 #include <gtest/gtest.h>
 
-#include "game/session/LevelRunFixture.hpp"
+#include "game/views/ShippedLevelFixture.hpp"
 
 namespace {
 
-using Lurkwood::Session::RunLevel;
 using Lurkwood::Views::GameState;
 
-class MainLevelTest : public GameSessionTests::LevelRunTest {
+class MainLevelTest : public GameViewsTests::ShippedLevelTest {
 protected:
     Lurkwood::Session::RunResult Play(const std::string& events, double maxSeconds = 60) {
-        auto options = Options("1-01", events);
-        options.assetRoot = LURKWOOD_ASSET_DIR;
-        options.maxSeconds = maxSeconds;
-        return RunLevel(options);
-    }
-    static double TimeOf(const Lurkwood::Session::RunResult& r, GameState state) {
-        for (const auto& change : r.states)
-            if (change.state == state) return change.t;
-        return -1;
+        return ShippedLevelTest::Play("1-01", events, maxSeconds);
     }
 };
 
