@@ -14,7 +14,6 @@
 namespace {
 
 using GameViewsTests::kMoveThenDone;
-using Lurkwood::Session::RunLevel;
 using Lurkwood::Session::TurnRoute;
 using Lurkwood::Views::Enemy;
 using Lurkwood::Views::GameState;
