@@ -48,6 +48,15 @@ public:
                                           " which is not registered");
     }
 
+    // The service registered for T, or null without a word: for services a
+    // caller can do without.
+    template <class T>
+    static T* TryGet() {
+        const auto& map = Services();
+        const auto it = map.find(typeid(T));
+        return it == map.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
     template <class T>
     static bool IsRegistered() {
         return Services().contains(typeid(T));

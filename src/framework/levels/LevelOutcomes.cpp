@@ -22,8 +22,7 @@ namespace {
 // The display name of the skin being worn. A missing skin list reads as no
 // skin rather than failing the report: the report matters more than the name.
 std::string CurrentSkinName() {
-    if (!GameCore::ServiceLocator::IsRegistered<SkinSystem::SkinDataManager>()) return {};
-    auto* skins = GameCore::ServiceLocator::Get<SkinSystem::SkinDataManager>();
+    auto* skins = GameCore::ServiceLocator::TryGet<SkinSystem::SkinDataManager>();
     const SkinSystem::SkinData* current = skins ? skins->CurrentSkinData() : nullptr;
     return current ? current->Name() : std::string();
 }

@@ -24,8 +24,7 @@ void InputJoystick::Initialize() {
 CameraController* InputJoystick::FindRig() {
     // The rig of a level loaded after this HUD registers later; the one of
     // an unloaded level reads as gone.
-    if (!cameraController && ServiceLocator::IsRegistered<CameraController>())
-        cameraController = ServiceLocator::Get<CameraController>();
+    if (!cameraController) cameraController = ServiceLocator::TryGet<CameraController>();
     return cameraController.Get();
 }
 

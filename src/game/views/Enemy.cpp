@@ -20,24 +20,6 @@ namespace Lurkwood::Views {
 using Platform::Vector3;
 using Vantoril::GameCore::ServiceLocator;
 
-namespace {
-
-void PlayOneOf(const std::vector<Platform::GameObject*>& effects) {
-    if (effects.empty()) return;
-    Platform::GameObject* chosen =
-        effects[static_cast<std::size_t>(ViewRandom::Range(0, int(effects.size()) - 1))];
-    if (!chosen || !chosen->IsAlive()) return;
-    chosen->SetActive(false);
-    chosen->SetActive(true);
-}
-
-template <class T>
-T* OptionalService() {
-    return ServiceLocator::IsRegistered<T>() ? ServiceLocator::Get<T>() : nullptr;
-}
-
-}  // namespace
-
 void Enemy::Read(Platform::FieldReader& fields) {
     fields.Field("moveSpeed", moveSpeed);
     fields.Field("travelLinkSpeed", travelLinkSpeed);
@@ -48,7 +30,7 @@ void Enemy::Read(Platform::FieldReader& fields) {
 }
 
 void Enemy::Initialize() {
-    soundManager = OptionalService<Vantoril::GameCore::SoundManager>();
+    soundManager = ServiceLocator::TryGet<Vantoril::GameCore::SoundManager>();
     player = ServiceLocator::Get<Player2>();
     agent = GetComponentInChildren<Platform::NavMeshAgent>();
     if (agent) {
@@ -88,11 +70,7 @@ bool Enemy::CalculatePath(const Vector3& target, Platform::NavMeshPath& path) {
         path.Clear();
         return false;
     }
-    // The agent takes its position from the transform as it comes on.
-    const bool wasEnabled = agent->Enabled();
-    agent->SetEnabled(true);
     agent->CalculatePath(target, path);
-    agent->SetEnabled(wasEnabled);
     return Reaches(target, path);
 }
 
@@ -133,11 +111,11 @@ void Enemy::OnWin(Platform::Transform* target) {
             Vantoril::Utils::TransformExtensions::RotateToFaceXZ(transform(), target->Position(),
                                                                  kWinTurnSeconds);
     }
-    PlayOneOf(happyEmos);
+    ViewRandom::PlayOneOf(happyEmos);
 }
 
 void Enemy::OnLost() {
-    PlayOneOf(sadEmos);
+    ViewRandom::PlayOneOf(sadEmos);
 }
 
 void Enemy::FacePlayer() {
@@ -161,7 +139,7 @@ void Enemy::Touch(Platform::Collider& other) {
     if (!other.GetComponent<Player2>()) return;
     lastMove = false;
     agent->Stop();
-    if (ILevel* level = OptionalService<ILevel>()) level->OnGameEnd(false);
+    if (ILevel* level = ServiceLocator::TryGet<ILevel>()) level->OnGameEnd(false);
 }
 
 void Enemy::OnTriggerEnter(Platform::Collider& other) {

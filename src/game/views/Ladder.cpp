@@ -54,10 +54,7 @@ bool Ladder::CalculatePath(const Vector3& target, Platform::NavMeshPath& path) {
         path.Clear();
         return false;
     }
-    const bool wasEnabled = agent->Enabled();
-    agent->SetEnabled(true);
     agent->CalculatePath(target, path);
-    agent->SetEnabled(wasEnabled);
     return Enemy::Reaches(target, path);
 }
 

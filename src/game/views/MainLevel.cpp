@@ -146,9 +146,7 @@ Platform::Routine MainLevel::FindWay(Enemy& enemy) {
     Rebuild(navMeshEnemy);
     Platform::NavMeshPath path;  // reused by every query of this turn
     const Platform::Vector3 target = player->transform().Position();
-    auto* turns = ServiceLocator::IsRegistered<Session::TurnLog>()
-                      ? ServiceLocator::Get<Session::TurnLog>()
-                      : nullptr;
+    auto* turns = ServiceLocator::TryGet<Session::TurnLog>();
     Session::Turn turn;
     turn.pursuer = enemy.gameObject().Name();
 

@@ -25,32 +25,12 @@ using Platform::Vector3;
 using Vantoril::DebugUtils::Vantlog;
 using Vantoril::GameCore::ServiceLocator;
 
-namespace {
-
-template <class T>
-T* OptionalService() {
-    return ServiceLocator::IsRegistered<T>() ? ServiceLocator::Get<T>() : nullptr;
-}
-
-// Switches on one of the effect objects, as the celebration of the moment.
-void PlayOneOf(const std::vector<Platform::GameObject*>& effects) {
-    if (effects.empty()) return;
-    Platform::GameObject* chosen =
-        effects[static_cast<std::size_t>(ViewRandom::Range(0, int(effects.size()) - 1))];
-    if (!chosen || !chosen->IsAlive()) return;
-    // Off first, so an effect that already played starts over.
-    chosen->SetActive(false);
-    chosen->SetActive(true);
-}
-
-}  // namespace
-
 Player2::~Player2() {
     Unsubscribe();
 }
 
 void Player2::Initialize() {
-    soundManager = OptionalService<Vantoril::GameCore::SoundManager>();
+    soundManager = ServiceLocator::TryGet<Vantoril::GameCore::SoundManager>();
     rigid = GetComponent<Platform::Rigidbody>();
     joint = GetComponent<Platform::ConfigurableJoint>();
     skinSelector = GetComponentInChildren<Vantoril::SkinSystem::SkinSelector>(true);
@@ -108,11 +88,11 @@ void Player2::OnWin(Platform::Transform* target) {
             Platform::Tweens::Rotate(transform(), Platform::LookRotation(toTarget),
                                      kWinTurnSeconds);
     }
-    PlayOneOf(happyEmos);
+    ViewRandom::PlayOneOf(happyEmos);
 }
 
 void Player2::OnLost() {
-    PlayOneOf(sadEmos);
+    ViewRandom::PlayOneOf(sadEmos);
 }
 
 void Player2::GetKey(Key* key) {
@@ -149,7 +129,7 @@ void Player2::SetInput(UI::InputJoystick* joystick) {
 
 UI::InputJoystick* Player2::Input() {
     if (!input) {
-        if (auto* service = OptionalService<UI::InputJoystick>())
+        if (auto* service = ServiceLocator::TryGet<UI::InputJoystick>())
             input = service;
         else
             input = Platform::Engine::Get().FindObjectOfType<UI::InputJoystick>();
@@ -158,7 +138,7 @@ UI::InputJoystick* Player2::Input() {
 }
 
 CameraController* Player2::CameraRig() {
-    if (!cameraController) cameraController = OptionalService<CameraController>();
+    if (!cameraController) cameraController = ServiceLocator::TryGet<CameraController>();
     return cameraController.Get();
 }
 

@@ -35,4 +35,13 @@ Platform::Vector3 OnUnitSphere() {
     }
 }
 
+void PlayOneOf(const std::vector<Platform::GameObject*>& effects) {
+    if (effects.empty()) return;
+    Platform::GameObject* chosen =
+        effects[static_cast<std::size_t>(Range(0, static_cast<int>(effects.size()) - 1))];
+    if (!chosen || !chosen->IsAlive()) return;
+    chosen->SetActive(false);
+    chosen->SetActive(true);
+}
+
 }  // namespace Lurkwood::Views::ViewRandom

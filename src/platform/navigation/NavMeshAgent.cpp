@@ -141,7 +141,11 @@ void NavMeshAgent::OnDisable() {
 }
 
 Vector3 NavMeshAgent::CurrentPosition() const {
-    return updatePosition ? transform().Position() - Vectors::Up * baseOffset : position;
+    // A switched-off agent stands wherever its object is: it takes that
+    // position again as it comes on, and plans from it meanwhile.
+    return updatePosition || !IsActiveAndEnabled()
+               ? transform().Position() - Vectors::Up * baseOffset
+               : position;
 }
 
 void NavMeshAgent::SyncFromTransform() {

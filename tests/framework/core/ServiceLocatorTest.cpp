@@ -31,6 +31,14 @@ TEST_F(ServiceLocatorTest, FetchesByTheRegisteredTypeNotTheDynamicOne) {
               (std::vector<std::string>{"Lurkwood.Views.MainLevel not registered"}));
 }
 
+TEST_F(ServiceLocatorTest, TryGetFetchesOptionalServicesWithoutAWord) {
+    EXPECT_EQ(ServiceLocator::TryGet<ILevel>(), nullptr);
+    MainLevel level;
+    ServiceLocator::Register<ILevel>(&level);
+    EXPECT_EQ(ServiceLocator::TryGet<ILevel>(), &level);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(ServiceLocatorTest, SecondRegistrationIsRefusedAndTheFirstStays) {
     MainLevel first, second;
     ServiceLocator::Register<ILevel>(&first);
