@@ -335,7 +335,11 @@ RunResult RunLevel(const RunOptions& options) {
         else if (endedRealTime)
             result.outcome = EndedResult(*reports).value_or("none");
         if (result.outcome == "win") result.stars = record->TempStar();
-        if (const auto* timer = playable->PlayerTimer()) result.remainingTime = timer->Remaining;
+        if (const auto* timer = playable->PlayerTimer())
+            result.remainingTime = timer->Remaining;
+        else if (result.outcome == "win")
+            result.remainingTime =
+                record->Time();  // a level without a countdown wins with all of it
         if (auto* player = FindByName(*root, "Player"))
             result.player = player->transform().Position();
         result.turns = turns.Turns();

@@ -69,7 +69,9 @@ struct RunResult {
     std::string outcome = "none";  // "win", "lost" or "none"
     std::optional<double> outcomeTime;
     std::int32_t stars = 0;
-    std::optional<float> remainingTime;  // none for a level without a countdown
+    // A level without a countdown scores a win with its whole time; none
+    // when such a level is not won.
+    std::optional<float> remainingTime;
     EndReason endedBy = EndReason::TimeLimit;
     double duration = 0;  // level time of the last frame
     std::uint64_t frames = 0;

@@ -77,6 +77,7 @@ nlohmann::json ReportJson(const RunResult& result) {
         nlohmann::json entry = {{"pursuer", turn.pursuer}, {"route", ToString(turn.route)}};
         if (!turn.ladder.empty()) entry["ladder"] = turn.ladder;
         if (!turn.placeholder.empty()) entry["placeholder"] = turn.placeholder;
+        if (turn.fallback) entry["fallback"] = true;
         turns.push_back(std::move(entry));
     }
     if (result.player)

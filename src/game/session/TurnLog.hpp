@@ -21,6 +21,9 @@ struct Turn {
     TurnRoute route = TurnRoute::Direct;
     std::string ladder;       // the ladder used, empty when none
     std::string placeholder;  // where it was set, empty when none
+    // Set up at the nearest placeholder it could be carried to although no
+    // way to the player was found from any.
+    bool fallback = false;
 };
 
 class TurnLog {

@@ -1,6 +1,7 @@
 #include "game/views/MainLevel.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "framework/core/Delay.hpp"
 #include "framework/core/ServiceLocator.hpp"
@@ -166,6 +167,7 @@ Platform::Routine MainLevel::FindWay(Enemy& enemy) {
         turn.route = Session::TurnRoute::Ladder;
         turn.ladder = ladder.gameObject().Name();
         turn.placeholder = spot.gameObject().Name();
+        turn.fallback = choice.fallback;
         if (turns) turns->Append(turn);
 
         ladder.Used = true;
@@ -228,6 +230,9 @@ MainLevel::LadderChoice MainLevel::ChooseLadder(Enemy& enemy, Platform::NavMeshP
                squared(b->transform().Position(), enemyPos);
     });
 
+    // For each placeholder, the candidates that could be carried there, in
+    // candidate order.
+    std::unordered_map<LadderPlaceHolder*, std::vector<Ladder*>> carriable;
     for (Ladder* ladder : candidates) {
         ladder->TurnOffNavmesh();
         Rebuild(navMeshLadder);
@@ -239,6 +244,7 @@ MainLevel::LadderChoice MainLevel::ChooseLadder(Enemy& enemy, Platform::NavMeshP
         for (LadderPlaceHolder* spot : ladderPlaceHolders) {
             const Platform::Vector3 spotPos = spot->transform().Position();
             if (!ladder->CalculatePath(spotPos, path)) continue;
+            carriable[spot].push_back(ladder);
             spot->Show(true);
             Rebuild(navMeshEnemy);
             // Would a pursuer standing at the set-up ladder reach the player?
@@ -254,6 +260,12 @@ MainLevel::LadderChoice MainLevel::ChooseLadder(Enemy& enemy, Platform::NavMeshP
         }
         ladder->TurnOnNavmesh();
         if (choice.ladder) break;
+    }
+    if (choice.ladder) return choice;
+    for (LadderPlaceHolder* spot : ladderPlaceHolders) {
+        const auto found = carriable.find(spot);
+        if (found == carriable.end() || found->second.empty()) continue;
+        return {found->second.front(), spot, true};
     }
     return choice;
 }

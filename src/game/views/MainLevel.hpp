@@ -87,12 +87,15 @@ private:
     struct LadderChoice {
         Ladder* ladder = nullptr;
         LadderPlaceHolder* placeholder = nullptr;
+        // No way to the player from any placeholder: the nearest one to the
+        // player that some candidate could be carried to, all the same.
+        bool fallback = false;
     };
     // The search for a ladder route: the unused ladders the pursuer can walk
     // to, nearest to it first; for each, the placeholders it can be carried
     // to, nearest to the player first; the first pair from which the player
-    // can be reached. Queries reuse `path`; the surfaces are left rebuilt
-    // from whatever the last test showed.
+    // can be reached; failing that, the fallback pair. Queries reuse `path`;
+    // the surfaces are left rebuilt from whatever the last test showed.
     LadderChoice ChooseLadder(Enemy& enemy, Platform::NavMeshPath& path,
                               const Platform::Vector3& target);
     static void Rebuild(Platform::NavMeshSurface* surface);

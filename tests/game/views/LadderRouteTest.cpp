@@ -73,6 +73,7 @@ struct LadderVariant {
         TurnRoute route;
         const char* ladder;
         const char* placeholder;
+        bool fallback;
     };
     std::vector<Expected> turns;
     const char* outcome;
@@ -128,6 +129,7 @@ TEST_P(LadderVariantTest, TurnsAndOutcome) {
         EXPECT_EQ(r.turns[i].route, v.turns[i].route);
         EXPECT_EQ(r.turns[i].ladder, v.turns[i].ladder);
         EXPECT_EQ(r.turns[i].placeholder, v.turns[i].placeholder);
+        EXPECT_EQ(r.turns[i].fallback, v.turns[i].fallback);
     }
 }
 
@@ -141,16 +143,16 @@ INSTANTIATE_TEST_SUITE_P(
                               R"({"prefab": "ladder", "name": "Ladder 2",
                                   "position": [6, 0, 4], "rotation": [0, 90, 0]})"));
                       },
-                      {{"Pursuer 1", TurnRoute::Ladder, "Ladder 2", "Spot north"}},
+                      {{"Pursuer 1", TurnRoute::Ladder, "Ladder 2", "Spot north", false}},
                       "lost"},
         // No placeholder the ladder can be carried to: as far as it gets.
         LadderVariant{"NoReachablePlaceholderWalksPartway",
                       [](nlohmann::json& children) { Remove(children, "Spot north"); },
-                      {{"Pursuer 1", TurnRoute::Partial, "", ""}},
+                      {{"Pursuer 1", TurnRoute::Partial, "", "", false}},
                       "win"},
         LadderVariant{"NoLadderWalksPartway",
                       [](nlohmann::json& children) { Remove(children, "Ladder 1"); },
-                      {{"Pursuer 1", TurnRoute::Partial, "", ""}},
+                      {{"Pursuer 1", TurnRoute::Partial, "", "", false}},
                       "win"},
         // The ladder's own link is off: set up, it leads nowhere, so the
         // first pursuer gets stuck on its side and the second finds the
@@ -161,9 +163,25 @@ INSTANTIATE_TEST_SUITE_P(
                               nlohmann::json::parse(R"({"Link:OffMeshLink": {"enabled": false}})");
                           AddSecondPursuer(children);
                       },
-                      {{"Pursuer 1", TurnRoute::Ladder, "Ladder 1", "Spot north"},
-                       {"Pursuer 2", TurnRoute::Partial, "", ""}},
-                      "win"}),
+                      {{"Pursuer 1", TurnRoute::Ladder, "Ladder 1", "Spot north", false},
+                       {"Pursuer 2", TurnRoute::Partial, "", "", false}},
+                      "win"},
+        // The player stands in a pen with no way in from any placeholder:
+        // the pursuer still sets the ladder up, at the placeholder nearest
+        // the player that a ladder can be carried to, and climbs in vain.
+        LadderVariant{
+            "FallbackPlaceholderWhenNoneLeadsToThePlayer",
+            [](nlohmann::json& children) {
+                for (
+                    const char* wall :
+                    {R"({"prefab": "wall", "name": "Pen north", "position": [0, 0, -4], "scale": [4.5, 3, 0.5]})",
+                     R"({"prefab": "wall", "name": "Pen south", "position": [0, 0, -8], "scale": [4.5, 3, 0.5]})",
+                     R"({"prefab": "wall", "name": "Pen east", "position": [2, 0, -6], "scale": [0.5, 3, 4.5]})",
+                     R"({"prefab": "wall", "name": "Pen west", "position": [-2, 0, -6], "scale": [0.5, 3, 4.5]})"})
+                    children.push_back(nlohmann::json::parse(wall));
+            },
+            {{"Pursuer 1", TurnRoute::Ladder, "Ladder 1", "Spot north", true}},
+            "win"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
