@@ -7,6 +7,7 @@
 #include "game/ui/InputJoystick.hpp"
 #include "game/views/CameraController.hpp"
 #include "game/views/PlayerComponents.hpp"
+#include "platform/animation/Animator.hpp"
 #include "platform/navigation/NavigationComponents.hpp"
 #include "platform/physics/PhysicsComponents.hpp"
 #include "platform/render/Camera.hpp"
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
     Platform::RegisterPhysicsComponents();
     Platform::RegisterNavigationComponents();
     Platform::RegisterRenderComponents();
+    Platform::RegisterAnimationComponents();
     Vantoril::GameCore::RegisterSoundComponents();
     Vantoril::SkinSystem::RegisterSkinComponents();
     Vantoril::Inputs::RegisterInputComponents();

@@ -5,6 +5,7 @@
 #include "framework/core/ServiceLocator.hpp"
 #include "framework/core/SoundManager.hpp"
 #include "framework/core/TransformExtensions.hpp"
+#include "framework/skins/SkinSelector.hpp"
 #include "game/views/ILevel.hpp"
 #include "game/views/Player2.hpp"
 #include "game/views/ViewRandom.hpp"
@@ -37,6 +38,10 @@ void Enemy::Initialize() {
         agent->SetEnabled(false);
         agent->speed = moveSpeed;
     }
+    skinSelector = GetComponentInChildren<Vantoril::SkinSystem::SkinSelector>(true);
+    if (skinSelector) skinSelector->Initialize();
+    animation.Bind(*this, skinSelector);
+    if (skinSelector) skinSelector->ApplyCurrent();
     col = GetComponent<Platform::Collider>();
     if (arrestParticle) arrestParticle->SetActive(true);
     lastMove = false;
@@ -44,6 +49,8 @@ void Enemy::Initialize() {
 }
 
 void Enemy::CleanUp() {
+    if (skinSelector) skinSelector->CleanUp();
+    animation.Unbind();
     lastMove = false;
 }
 
@@ -111,10 +118,12 @@ void Enemy::OnWin(Platform::Transform* target) {
             Vantoril::Utils::TransformExtensions::RotateToFaceXZ(transform(), target->Position(),
                                                                  kWinTurnSeconds);
     }
+    animation.Dance();
     ViewRandom::PlayOneOf(happyEmos);
 }
 
 void Enemy::OnLost() {
+    animation.Lose();
     ViewRandom::PlayOneOf(sadEmos);
 }
 
@@ -128,6 +137,9 @@ void Enemy::FacePlayer() {
 
 void Enemy::Update() {
     if (!phaseStarted) FacePlayer();
+    const bool walking =
+        agent && agent->Enabled() && glm::dot(agent->Velocity(), agent->Velocity()) > 0;
+    animation.SetMoving(lastMove || walking, Platform::Time::DeltaTime());
     if (soundManager && agent && agent->Enabled()) {
         const Vector3& v = agent->Velocity();
         if (glm::dot(v, v) > 0) soundManager->PlayFootStep();

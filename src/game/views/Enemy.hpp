@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/core/IEntity.hpp"
+#include "game/views/CharacterAnimation.hpp"
 #include "platform/math/Math.hpp"
 #include "platform/navigation/NavMeshPath.hpp"
 #include "platform/scene/Component.hpp"
@@ -31,6 +32,9 @@ class Transform;
 }  // namespace Platform
 namespace Vantoril::GameCore {
 class SoundManager;
+}
+namespace Vantoril::SkinSystem {
+class SkinSelector;
 }
 
 namespace Lurkwood::Views {
@@ -82,6 +86,8 @@ public:
     void OnLost();
 
     Platform::NavMeshAgent* Agent() const { return agent; }
+    // The ladder routines set "Push" while this pursuer carries a ladder.
+    CharacterAnimation& Animation() { return animation; }
     bool PhaseStarted() const { return phaseStarted; }
     bool LastMove() const { return lastMove; }
 
@@ -99,6 +105,8 @@ private:
     Player2* player = nullptr;
     Platform::NavMeshAgent* agent = nullptr;
     Platform::Collider* col = nullptr;
+    Vantoril::SkinSystem::SkinSelector* skinSelector = nullptr;
+    CharacterAnimation animation;
     bool lastMove = false;
     bool phaseStarted = false;
 };

@@ -1,5 +1,6 @@
 #include "game/views/Ladder.hpp"
 
+#include "framework/debug/Vantlog.hpp"
 #include "game/views/CanBeGrabbedObject.hpp"
 #include "game/views/Enemy.hpp"
 #include "platform/navigation/NavMeshAgent.hpp"
@@ -13,6 +14,7 @@
 namespace Lurkwood::Views {
 
 using Platform::Vector3;
+using Vantoril::DebugUtils::Vantlog;
 
 void Ladder::Read(Platform::FieldReader& fields) {
     fields.Field("moveSpeed", moveSpeed);
@@ -60,27 +62,59 @@ bool Ladder::CalculatePath(const Vector3& target, Platform::NavMeshPath& path) {
 
 Platform::Routine Ladder::MovePath(Platform::NavMeshPath path, Vector3 pos,
                                    Platform::Quaternion rotation, Enemy& enemy) {
-    co_await NormalCarry(std::move(path), pos, rotation, enemy);
+    if (canBeGrabbed && canBeGrabbed->HasRope())
+        co_await RopeCarry(std::move(path), pos, rotation, enemy);
+    else
+        co_await NormalCarry(std::move(path), pos, rotation, enemy);
 }
 
-Platform::Routine Ladder::NormalCarry(Platform::NavMeshPath path, Vector3 pos,
-                                      Platform::Quaternion rotation, Enemy& enemy) {
+void Ladder::BeginCarry(Enemy& enemy) {
     TurnOffNavmesh();
-    if (canBeGrabbed) canBeGrabbed->SetEnemyGrabbed();
-    Platform::NavMeshAgent* enemyAgent = enemy.Agent();
     if (agent) {
-        // The agent leads; the ladder follows it.
         agent->gameObject().SetParent(nullptr, true);
         agent->updatePosition = true;
         agent->updateRotation = true;
         agent->SetEnabled(true);
-        agent->SetPath(path);
     }
     enemy.ToggleCollider(false);
-    if (enemyAgent) {
+    if (Platform::NavMeshAgent* enemyAgent = enemy.Agent()) {
         enemyAgent->SetEnabled(true);
         enemyAgent->stoppingDistance = kCarryStoppingDistance;
     }
+    enemy.Animation().SetPush(true);
+}
+
+Platform::Routine Ladder::SlideInto(Vector3 pos, Platform::Quaternion rotation) {
+    if (agent) {
+        agent->updatePosition = false;
+        agent->updateRotation = false;
+    }
+    Platform::Tweens::Move(transform(), pos, kSetUpSeconds);
+    auto turn = Platform::Tweens::Rotate(transform(), rotation, kSetUpSeconds);
+    co_await turn->WaitForCompletion();
+}
+
+void Ladder::EndCarry(Enemy& enemy) {
+    if (canBeGrabbed) canBeGrabbed->SetKinematic();
+    TurnOnNavmesh();
+    if (Platform::NavMeshAgent* enemyAgent = enemy.Agent()) enemyAgent->SetEnabled(false);
+    enemy.Animation().SetPush(false);
+    enemy.ToggleCollider(true);
+    if (agent) {
+        agent->SetEnabled(false);
+        // Back under the ladder, at its foot, so it goes with the level.
+        agent->transform().SetPosition(transform().Position());
+        agent->transform().SetRotation(transform().Rotation());
+        agent->gameObject().SetParent(&gameObject(), true);
+    }
+}
+
+Platform::Routine Ladder::NormalCarry(Platform::NavMeshPath path, Vector3 pos,
+                                      Platform::Quaternion rotation, Enemy& enemy) {
+    if (canBeGrabbed) canBeGrabbed->SetEnemyGrabbed();
+    BeginCarry(enemy);
+    if (agent) agent->SetPath(path);  // the agent leads; the ladder follows it
+    Platform::NavMeshAgent* enemyAgent = enemy.Agent();
 
     const double start = Platform::Time::GameTime();
     while (agent && agent->IsActiveAndEnabled() &&
@@ -91,26 +125,67 @@ Platform::Routine Ladder::NormalCarry(Platform::NavMeshPath path, Vector3 pos,
         if (Platform::Time::GameTime() - start > kCarryTimeoutSeconds) break;
         co_await Platform::NextFrame{};
     }
+    co_await SlideInto(pos, rotation);
+    EndCarry(enemy);
+}
 
-    if (agent) {
-        agent->updatePosition = false;
-        agent->updateRotation = false;
-    }
-    Platform::Tweens::Move(transform(), pos, kSetUpSeconds);
-    auto turn = Platform::Tweens::Rotate(transform(), rotation, kSetUpSeconds);
-    co_await turn->WaitForCompletion();
+Vector3 Ladder::TowVelocity(const Vector3& target) const {
+    const Vector3 current = rigid->Velocity();
+    Vector3 offset = target - rigid->transform().Position();
+    offset.y = 0;
+    const float dist = glm::length(offset);
+    Vector3 desired = dist > 0 ? offset / dist * moveSpeed : Vector3{0, 0, 0};
+    if (dist < kRopeSlowRadius) desired *= dist / kRopeSlowRadius;
+    auto clamped = [](const Vector3& v, float most) {
+        const float length = glm::length(v);
+        return length > most ? v / length * most : v;
+    };
+    const Vector3 steering = clamped(desired - current, kRopeMaxSteering);
+    return clamped(current + steering, moveSpeed);
+}
 
-    if (canBeGrabbed) canBeGrabbed->SetKinematic();
-    TurnOnNavmesh();
-    if (enemyAgent) enemyAgent->SetEnabled(false);
-    enemy.ToggleCollider(true);
-    if (agent) {
-        agent->SetEnabled(false);
-        // Back under the ladder, at its foot, so it goes with the level.
-        agent->transform().SetPosition(transform().Position());
-        agent->transform().SetRotation(transform().Rotation());
-        agent->gameObject().SetParent(&gameObject(), true);
+Platform::Routine Ladder::RopeCarry(Platform::NavMeshPath path, Vector3 pos,
+                                    Platform::Quaternion rotation, Enemy& enemy) {
+    if (canBeGrabbed) canBeGrabbed->SetEnemyGrabbedRope();
+    BeginCarry(enemy);
+    // The agent only follows the towed body, however fast it goes.
+    if (agent) agent->speed = kRopeAgentSpeed;
+    Platform::NavMeshAgent* enemyAgent = enemy.Agent();
+
+    const std::vector<Vector3>& corners = path.corners;
+    const double start = Platform::Time::GameTime();
+    bool canReach = true;
+    std::size_t corner = 0;
+    auto horizontally = [](Vector3 a, const Vector3& b) {
+        a.y = b.y;
+        return glm::length(a - b);
+    };
+    Vector3 target = rigid ? rigid->transform().Position() : transform().Position();
+    while (rigid && !corners.empty()) {
+        const Vector3 body = rigid->transform().Position();
+        if (horizontally(body, target) < kRopeCornerRadius && corner + 1 < corners.size()) ++corner;
+        target = corners[corner];
+        if (horizontally(body, target) < kRopeCornerRadius && corner + 1 == corners.size()) break;
+        rigid->SetVelocity(TowVelocity(target));
+        if (agent) agent->SetDestination(body);
+        if (enemyAgent && agent) enemyAgent->SetDestination(agent->transform().Position());
+        if (Platform::Time::GameTime() - start > kRopeCarryTimeoutSeconds) {
+            canReach = false;
+            break;
+        }
+        co_await Platform::NextFrame{};
     }
+    if (canReach) {
+        if (canBeGrabbed) canBeGrabbed->SetEnemyGrabbed();
+        co_await SlideInto(pos, rotation);
+    } else {
+        Vantlog::Log(gameObject().Name() + " held back by its rope: it stays where it stopped");
+        if (agent) {
+            agent->updatePosition = false;
+            agent->updateRotation = false;
+        }
+    }
+    EndCarry(enemy);
 }
 
 }  // namespace Lurkwood::Views

@@ -41,6 +41,17 @@ public:
     // A carry whose agent never reports arrival ends after this long (game
     // time) and sets the ladder up from wherever it got.
     static constexpr float kCarryTimeoutSeconds = 8.0f;
+    // A ladder towed on a rope that has not arrived after this long (game
+    // time) stays fixed where the rope held it.
+    static constexpr float kRopeCarryTimeoutSeconds = 5.0f;
+    // The towed body passes a route corner this near to it (horizontally),
+    // and slows down inside kRopeSlowRadius of its target.
+    static constexpr float kRopeCornerRadius = 0.1f;
+    static constexpr float kRopeSlowRadius = 0.05f;
+    // The most the towed body's velocity changes in one frame.
+    static constexpr float kRopeMaxSteering = 0.3f;
+    // The ladder's agent only follows a towed ladder; it must never lag.
+    static constexpr float kRopeAgentSpeed = 999.0f;
 
     float moveSpeed = 3.5f;
     Platform::GameObject* navmesh = nullptr;
@@ -67,6 +78,8 @@ public:
     // `enemy` carries the ladder along `path` (planned by CalculatePath) and
     // sets it up at `pos` facing `rotation`; when it ends the ladder stands
     // fixed with its way up on, the pursuer's agent is off and its collider on.
+    // A ladder tied by a rope is towed by steering its body, so the rope can
+    // hold it back; held back too long, it is fixed where it stopped.
     Platform::Routine MovePath(Platform::NavMeshPath path, Platform::Vector3 pos,
                                Platform::Quaternion rotation, Enemy& enemy);
 
@@ -76,6 +89,17 @@ public:
 private:
     Platform::Routine NormalCarry(Platform::NavMeshPath path, Platform::Vector3 pos,
                                   Platform::Quaternion rotation, Enemy& enemy);
+    Platform::Routine RopeCarry(Platform::NavMeshPath path, Platform::Vector3 pos,
+                                Platform::Quaternion rotation, Enemy& enemy);
+    // Shared by both carries: the ladder's agent leaves it, the pursuer
+    // follows on its own agent with its collider off.
+    void BeginCarry(Enemy& enemy);
+    // The last stretch into the placeholder's pose.
+    Platform::Routine SlideInto(Platform::Vector3 pos, Platform::Quaternion rotation);
+    // Both carries end alike: fixed, way up on, the pursuer back to itself.
+    void EndCarry(Enemy& enemy);
+    // The towed body's velocity for this frame, steering towards `target`.
+    Platform::Vector3 TowVelocity(const Platform::Vector3& target) const;
 
     Platform::NavMeshAgent* agent = nullptr;
     Platform::Rigidbody* rigid = nullptr;

@@ -34,10 +34,10 @@ void Player2::Initialize() {
     rigid = GetComponent<Platform::Rigidbody>();
     joint = GetComponent<Platform::ConfigurableJoint>();
     skinSelector = GetComponentInChildren<Vantoril::SkinSystem::SkinSelector>(true);
-    if (auto* skins = skinSelector.Get()) {
-        skins->Initialize();
-        skins->ApplyCurrent();
-    }
+    if (auto* skins = skinSelector.Get()) skins->Initialize();
+    // Bound before the current skin applies, so its model's animator counts.
+    animation.Bind(*this, skinSelector.Get());
+    if (auto* skins = skinSelector.Get()) skins->ApplyCurrent();
 
     Unsubscribe();
     trigger = GetComponentInChildren<PlayerTrigger>(true);
@@ -57,6 +57,7 @@ void Player2::Initialize() {
 
 void Player2::CleanUp() {
     if (auto* skins = skinSelector.Get()) skins->CleanUp();
+    animation.Unbind();
     Unsubscribe();
 }
 
@@ -88,10 +89,12 @@ void Player2::OnWin(Platform::Transform* target) {
             Platform::Tweens::Rotate(transform(), Platform::LookRotation(toTarget),
                                      kWinTurnSeconds);
     }
+    animation.Dance();
     ViewRandom::PlayOneOf(happyEmos);
 }
 
 void Player2::OnLost() {
+    animation.Lose();
     ViewRandom::PlayOneOf(sadEmos);
 }
 
@@ -157,6 +160,7 @@ void Player2::Update() {
         }
     }
     stopped = direction == Vector3(0, 0, 0);
+    animation.SetMoving(!stopped, Platform::Time::DeltaTime());
     if (!stopped) {
         if (auto* sound = soundManager.Get()) sound->PlayFootStep();
         OnPlayerMove.Raise();
@@ -247,6 +251,7 @@ void Player2::Grab(CanBeGrabbedObject& prop) {
     grabJoint = link;
     justGrabbed = true;
     canGrab = false;
+    animation.SetPush(true);
     OnPlayerGrab.Raise();
 }
 
@@ -263,6 +268,7 @@ void Player2::Release() {
         Platform::Destroy(link);
     }
     grabJoint = nullptr;
+    animation.SetPush(false);
     OnPlayerRelease.Raise();
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "framework/core/IEntity.hpp"
+#include "game/views/CharacterAnimation.hpp"
 #include "platform/math/Math.hpp"
 #include "platform/physics/ConfigurableJoint.hpp"
 #include "platform/physics/FixedJoint.hpp"
@@ -75,6 +76,8 @@ public:
     void SetSlider(Slider* zone);
 
     // Raised in every frame with a non-zero input direction, never after TimeUp.
+    const CharacterAnimation& Animation() const { return animation; }
+
     Platform::Event<> OnPlayerMove;
     Platform::Event<> OnPlayerGrab;
     // Raised on every release, also when nothing was held.
@@ -132,6 +135,7 @@ private:
     Platform::Ref<PlayerTrigger> trigger;
     Platform::Ref<Vantoril::GameCore::SoundManager> soundManager;
     Platform::Ref<Vantoril::SkinSystem::SkinSelector> skinSelector;
+    CharacterAnimation animation;
     double lastTimeTargetGrab = 0;
     float grabProgress = 0;
     bool stopped = true;

@@ -39,7 +39,10 @@ protected:
         ladder->Initialize();
         ladder->UseSurface(surface);
 
-        enemy = Create("Pursuer")->AddComponent<Enemy>();
+        GameObject* pursuer = Create("Pursuer");
+        animator = Create("Model", pursuer)->AddComponent<Platform::Animator>();
+        enemy = pursuer->AddComponent<Enemy>();
+        enemy->Animation().Bind(*enemy, nullptr);
     }
 
     NavMeshSurface* surface = nullptr;
@@ -47,6 +50,7 @@ protected:
     Ladder* ladder = nullptr;
     GameObject* wayUp = nullptr;
     Enemy* enemy = nullptr;
+    Platform::Animator* animator = nullptr;
 };
 
 TEST_F(LadderCarryTest, CarriedLadderEndsFixedInThePlaceholdersExactPoseWithItsWayUpOn) {
@@ -71,6 +75,7 @@ TEST_F(LadderCarryTest, CarriedLadderEndsFixedInThePlaceholdersExactPoseWithItsW
     EXPECT_LT(glm::length(ladder->transform().Position() - spot), glm::length(from - spot) - 0.3f);
     EXPECT_FALSE(wayUp->ActiveSelf()) << "no way up while carried";
     EXPECT_FALSE(prop->Col()->Enabled());
+    EXPECT_TRUE(animator->GetBool("Push"));
     Seconds(4);
     ASSERT_TRUE(ended);
 
@@ -78,6 +83,7 @@ TEST_F(LadderCarryTest, CarriedLadderEndsFixedInThePlaceholdersExactPoseWithItsW
     EXPECT_GT(std::abs(glm::dot(ladder->transform().Rotation(), facing)), 1 - 1e-5f);
     EXPECT_TRUE(wayUp->ActiveSelf());
     EXPECT_TRUE(prop->Rigid()->IsKinematic());
+    EXPECT_FALSE(animator->GetBool("Push"));
     // The agent is back under the ladder, off, at its foot.
     NavMeshAgent* agent = ladder->Agent();
     EXPECT_FALSE(agent->Enabled());

@@ -20,7 +20,9 @@
 
 namespace {
 
+using GameViewsTests::Child;
 using GameViewsTests::kMoveThenDone;
+using GameViewsTests::Remove;
 using Lurkwood::Session::RunLevel;
 using Lurkwood::Session::TurnRoute;
 using Lurkwood::Views::Enemy;
@@ -83,19 +85,6 @@ void PrintTo(const LadderVariant& v, std::ostream* os) {
     *os << v.name;
 }
 
-nlohmann::json& Child(nlohmann::json& children, const std::string& name) {
-    for (auto& child : children)
-        if (child.value("name", "") == name) return child;
-    throw std::runtime_error("no child " + name);
-}
-
-void Remove(nlohmann::json& children, const std::string& name) {
-    children.erase(
-        std::remove_if(children.begin(), children.end(),
-                       [&](const nlohmann::json& c) { return c.value("name", "") == name; }),
-        children.end());
-}
-
 // Inserted right after "Pursuer 1", so it takes the second turn.
 void AddSecondPursuer(nlohmann::json& children) {
     auto at = std::find_if(children.begin(), children.end(), [](const nlohmann::json& c) {
@@ -110,16 +99,7 @@ class LadderVariantTest : public LadderRouteTest,
 
 TEST_P(LadderVariantTest, TurnsAndOutcome) {
     const LadderVariant& v = GetParam();
-    const std::filesystem::path root = dir / "assets";
-    std::filesystem::copy(LURKWOOD_ASSET_DIR, root, std::filesystem::copy_options::recursive);
-    nlohmann::json level = nlohmann::json::parse(std::ifstream(root / "levels/Test_Ladder.json"));
-    v.edit(level["children"]);
-    std::ofstream(root / "levels/Test_Ladder_Variant.json") << level.dump(2);
-
-    auto options = Options("levels/Test_Ladder_Variant", kMoveThenDone);
-    options.assetRoot = root;
-    options.maxSeconds = 60;
-    const auto r = RunLevel(options);
+    const auto r = PlayVariant("levels/Test_Ladder", v.edit, kMoveThenDone, 60);
 
     EXPECT_EQ(r.outcome, v.outcome);
     ASSERT_EQ(r.turns.size(), v.turns.size());

@@ -60,6 +60,10 @@ TEST_F(PlayerGrabTest, StepsBesideTheCrateRestartTheWait) {
 TEST_F(PlayerGrabTest, HoldsThroughTheStillnessAfterTheGrabAndLetsGoAtTheNextStop) {
     Seconds(0.6f);
     ASSERT_EQ(player->Grabbed(), crate);
+    Platform::Animator* animator = player->Animation().Get();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->GetBool("Push"));
+    EXPECT_EQ(animator->GetFloat("Velocity"), 0);
     Seconds(1);
     EXPECT_EQ(player->Grabbed(), crate) << "the stop right after a grab must not let go";
 
@@ -67,6 +71,8 @@ TEST_F(PlayerGrabTest, HoldsThroughTheStillnessAfterTheGrabAndLetsGoAtTheNextSto
     Stick({-1, 0});
     Seconds(0.5f);
     EXPECT_LT(crate->transform().Position().x, crateX - 1.5f) << "the crate is dragged along";
+    // Half a second is five damping times: the walk has all but blended in.
+    EXPECT_GT(animator->GetFloat("Velocity"), 0.99f);
     // Pulling, the character faces the crate and walks backwards.
     EXPECT_GT(player->transform().Forward().x, 0.9f);
 
@@ -75,6 +81,7 @@ TEST_F(PlayerGrabTest, HoldsThroughTheStillnessAfterTheGrabAndLetsGoAtTheNextSto
     EXPECT_EQ(player->Grabbed(), nullptr);
     EXPECT_FALSE(crate->Grabbed());
     EXPECT_EQ(releases, 1);
+    EXPECT_FALSE(animator->GetBool("Push"));
     EXPECT_NEAR(crate->Rigid()->Mass(), CanBeGrabbedObject::kFreeMass, 1e-6f);
     EXPECT_EQ(player->GetComponent<FixedJoint>(), nullptr);
 

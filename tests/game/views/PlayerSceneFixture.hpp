@@ -13,6 +13,7 @@
 #include "game/views/CanBeGrabbedObject.hpp"
 #include "game/views/Player2.hpp"
 #include "game/views/PlayerTrigger.hpp"
+#include "platform/animation/Animator.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/ConfigurableJoint.hpp"
@@ -98,6 +99,7 @@ protected:
         box->size = {2.5f, 1, 2.5f};
         box->isTrigger = true;
         sensor->AddComponent<Lurkwood::Views::PlayerTrigger>();
+        Create("Model", o)->AddComponent<Platform::Animator>();
         auto* player = o->AddComponent<Player2>();
         player->moveSpeed = 5;
         player->Initialize();
