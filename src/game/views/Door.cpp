@@ -1,5 +1,7 @@
 #include "game/views/Door.hpp"
 
+#include "framework/debug/Vantlog.hpp"
+#include "game/views/Key.hpp"
 #include "game/views/Player2.hpp"
 #include "game/views/ViewRandom.hpp"
 #include "platform/physics/Collider.hpp"
@@ -12,6 +14,7 @@
 namespace Lurkwood::Views {
 
 using Platform::Vector3;
+using Vantoril::DebugUtils::Vantlog;
 
 namespace {
 
@@ -24,6 +27,8 @@ void Door::OnCollisionEnter(const Platform::Collision& collision) {
     if (unlocked || !collision.gameObject) return;
     auto* player = collision.gameObject->GetComponent<Player2>();
     if (!player || player->KeyCount() <= 0) return;
+    Vantlog::LogFormat("{0} opened with {1}", gameObject().Name(),
+                       player->OldestKey()->gameObject().Name());
     player->SpendKey();
     unlocked = true;
     StartRoutine(Unlock());

@@ -179,7 +179,8 @@ Platform::Routine Ladder::RopeCarry(Platform::NavMeshPath path, Vector3 pos,
         if (canBeGrabbed) canBeGrabbed->SetEnemyGrabbed();
         co_await SlideInto(pos, rotation);
     } else {
-        Vantlog::Log(gameObject().Name() + " held back by its rope: it stays where it stopped");
+        Vantlog::LogFormat("{0} held back by its rope: it stays where it stopped",
+                           gameObject().Name());
         if (agent) {
             agent->updatePosition = false;
             agent->updateRotation = false;

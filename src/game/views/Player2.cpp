@@ -102,8 +102,14 @@ void Player2::GetKey(Key* key) {
     if (key) keys.emplace_back(key);
 }
 
-void Player2::SpendKey() {
+Key* Player2::OldestKey() const {
     // A key destroyed some other way no longer counts.
+    for (const auto& key : keys)
+        if (key) return key.Get();
+    return nullptr;
+}
+
+void Player2::SpendKey() {
     while (!keys.empty() && !keys.front()) keys.pop_front();
     if (keys.empty()) return;
     Key* oldest = keys.front().Get();

@@ -69,6 +69,8 @@ public:
     void GetKey(Key* key);
     // Uses the oldest key; nothing without one.
     void SpendKey();
+    // The key SpendKey would spend; null without keys.
+    Key* OldestKey() const;
     int KeyCount() const;
 
     // The push zone the character stands in, which then sets its velocity.
