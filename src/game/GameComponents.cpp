@@ -5,6 +5,7 @@
 #include "framework/skins/Skin.hpp"
 #include "framework/utils/CameraExtra.hpp"
 #include "game/ui/InputJoystick.hpp"
+#include "game/ui/UIController.hpp"
 #include "game/views/CameraController.hpp"
 #include "game/views/PlayerComponents.hpp"
 #include "platform/animation/Animator.hpp"
@@ -29,6 +30,7 @@ void RegisterGameComponents() {
     Views::RegisterCameraComponents();
     Views::RegisterPlayerComponents();
     UI::RegisterJoystickComponents();
+    UI::RegisterUIControllerComponents();
 }
 
 }  // namespace Lurkwood

@@ -21,6 +21,7 @@
 #include "game/GameComponents.hpp"
 #include "game/session/ScriptPlayer.hpp"
 #include "game/session/StoredValues.hpp"
+#include "game/ui/UIController.hpp"
 #include "game/views/ILevel.hpp"
 #include "game/views/Level.hpp"
 #include "platform/app/HeadlessDriver.hpp"
@@ -290,6 +291,13 @@ RunResult RunLevel(const RunOptions& options) {
         playable->SetLevelData(record);
         level->Initialize();
         services.Add<Views::ILevel>(playable);
+        // The in-level interface comes with the level's template until the
+        // game scene has one of its own.
+        UI::UIController* ui = root->GetComponentInChildren<UI::UIController>(true);
+        if (ui) {
+            ui->Initialize();
+            services.Add<UI::UIController>(ui);
+        }
         result.states.push_back({playable->State(), 0});
 
         bool gameEnded = false;
@@ -346,6 +354,7 @@ RunResult RunLevel(const RunOptions& options) {
 
         playable->OnGameEndEvent.RemoveOwner(&result);
         engine.OnEndOfFrame.RemoveOwner(&result);
+        if (ui) ui->CleanUp();
         level->CleanUp();
     }
     result.analytics = *reports;

@@ -12,7 +12,6 @@
 #include "game/views/Ladder.hpp"
 #include "game/views/LadderPlaceHolder.hpp"
 #include "game/views/Player2.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/navigation/NavMeshSurface.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/Rope.hpp"
@@ -100,10 +99,6 @@ void MainLevel::InitializeLevelObjects() {
         ServiceLocator::Register<CameraController>(cameraController);
         cameraRegistered = true;
     }
-}
-
-void MainLevel::Update() {
-    if (state == GameState::PlayerPhase && Platform::Input::WasPressed("done")) ForceTimeUp();
 }
 
 void MainLevel::OnPlayerMove() {

@@ -71,9 +71,6 @@ public:
     const std::vector<LadderPlaceHolder*>& LadderPlaceHolders() const { return ladderPlaceHolders; }
     CameraController* GetCameraController() const { return cameraController; }
 
-    // The in-level Done button ("done") ends the player phase early.
-    void Update() override;
-
 private:
     void InitializeLevelObjects();
     void OnPlayerMove();

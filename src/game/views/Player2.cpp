@@ -5,6 +5,7 @@
 #include "framework/debug/Vantlog.hpp"
 #include "framework/skins/SkinSelector.hpp"
 #include "game/ui/InputJoystick.hpp"
+#include "game/ui/UIController.hpp"
 #include "game/views/CameraController.hpp"
 #include "game/views/CanBeGrabbedObject.hpp"
 #include "game/views/Key.hpp"
@@ -137,12 +138,13 @@ void Player2::SetInput(UI::InputJoystick* joystick) {
 }
 
 UI::InputJoystick* Player2::Input() {
-    if (!input) {
-        if (auto* service = ServiceLocator::TryGet<UI::InputJoystick>())
-            input = service;
-        else
-            input = Platform::Engine::Get().FindObjectOfType<UI::InputJoystick>();
-    }
+    // The interface root's joystick; a lone joystick serves scenes without
+    // one (tests, tools).
+    if (!input)
+        if (auto* ui = ServiceLocator::TryGet<UI::UIController>()) input = ui->GetInputJoystick();
+    if (!input)
+        if (auto* service = ServiceLocator::TryGet<UI::InputJoystick>()) input = service;
+    if (!input) input = Platform::Engine::Get().FindObjectOfType<UI::InputJoystick>();
     return input.Get();
 }
 

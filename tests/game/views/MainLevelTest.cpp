@@ -29,6 +29,10 @@ TEST_F(MainLevelTest, DoneEndsThePlayerPhaseAndTheWinKeepsTheTimeLeft) {
     EXPECT_EQ(r.stored["star_0"]["value"], 3);
     ASSERT_TRUE(r.player.has_value());
     EXPECT_GT(r.player->z, -6.0f + 4.0f);  // walked forward for a second at 5 m/s
+    // The controls report the start when the first move starts the phase.
+    ASSERT_FALSE(r.analytics.empty());
+    EXPECT_EQ(r.analytics.front().moment, "OnLevelStart");
+    EXPECT_NEAR(r.analytics.front().t, 0.5, 1e-5);
 }
 
 TEST_F(MainLevelTest, WithoutAMoveTheLevelWaitsAndDoneChangesNothing) {

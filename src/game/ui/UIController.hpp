@@ -1,0 +1,65 @@
+#pragma once
+// The root of the in-level user interface: it owns the joystick the player
+// character walks by and the in-level controls, and hears the level's end.
+// The game-scene start-up initialises it once the level exists and is
+// registered, then registers it as the UIController service.
+//
+// Authored fields: "winParticle" (an effect object switched on when a level
+// is won), "unlockParticle" (the effect copied where a chapter unlocks).
+#include "game/ui/LevelControls.hpp"
+#include "platform/math/Math.hpp"
+#include "platform/scene/Component.hpp"
+#include "platform/scene/Object.hpp"
+
+namespace Platform {
+class FieldReader;
+class GameObject;
+}  // namespace Platform
+namespace Lurkwood::Views {
+class ILevel;
+}
+
+namespace Lurkwood::UI {
+
+class InputJoystick;
+
+// How a level's end is answered on screen.
+enum class LevelResult {
+    None,  // not ended yet
+    Win,
+    Hint,  // a loss on one of the first levels: the level's hint, for free
+    Lose,
+};
+
+class UIController final : public Platform::Component {
+public:
+    ~UIController() override;
+
+    Platform::GameObject* winParticle = nullptr;
+    Platform::GameObject* unlockParticle = nullptr;
+
+    void Read(Platform::FieldReader& fields);
+
+    void Initialize();
+    void CleanUp();
+
+    InputJoystick* GetInputJoystick() const { return joystick.Get(); }
+    LevelControls& Controls() { return controls; }
+    const LevelControls& Controls() const { return controls; }
+    LevelResult Result() const { return result; }
+
+    void Update() override;
+
+private:
+    void OnMainEnd(bool win);
+
+    Platform::Ref<InputJoystick> joystick;
+    LevelControls controls;
+    Views::ILevel* level = nullptr;
+    LevelResult result = LevelResult::None;
+};
+
+// Registers UIController for templates. Calling again is harmless.
+void RegisterUIControllerComponents();
+
+}  // namespace Lurkwood::UI
