@@ -41,7 +41,7 @@ TEST_F(RopeLadderTest, ShortRopeHoldsTheLadderBackAndTheCarryGivesUpAfterFiveSec
     const auto r = PlayVariant(
         "levels/Test_RopeLadder",
         [](nlohmann::json& children) {
-            Child(children, "Tow rope")["components"][0]["restLength"] = 3;
+            Child(children, "Tow rope")["override"]["Rope"]["restLength"] = 3;
         },
         kMoveThenDone, 40);
     ASSERT_EQ(r.turns.size(), 1u);
