@@ -19,6 +19,8 @@ namespace Lurkwood {
 void RegisterGameComponents() {
     Platform::Layers::Define("CanClimb", kCanClimbLayer);
     Platform::Layers::Define("Player", kPlayerLayer);
+    Platform::Layers::Define("Ladder", kLadderLayer);
+    Platform::Layers::Define("LadderWay", kLadderWayLayer);
     Platform::RegisterPhysicsComponents();
     Platform::RegisterNavigationComponents();
     Platform::RegisterRenderComponents();

@@ -9,8 +9,13 @@ namespace Lurkwood {
 void RegisterGameComponents();
 
 // The game's own layers: "CanClimb" (walls a ladder can be set against),
-// "Player" (the character, kept out of the pursuers' navigation surface).
+// "Player" (the character, kept out of the pursuers' navigation surface),
+// "Ladder" (a ladder's body and agent, kept out of every surface: a carried
+// ladder must not block its own way) and "LadderWay" (the navigation input of
+// a set-up ladder's way up, which only the pursuers' surface collects).
 inline constexpr int kCanClimbLayer = 8;
 inline constexpr int kPlayerLayer = 9;
+inline constexpr int kLadderLayer = 10;
+inline constexpr int kLadderWayLayer = 11;
 
 }  // namespace Lurkwood
