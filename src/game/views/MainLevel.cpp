@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "framework/core/Delay.hpp"
 #include "framework/core/ServiceLocator.hpp"
 #include "game/session/TurnLog.hpp"
 #include "game/views/CameraController.hpp"
@@ -11,6 +10,7 @@
 #include "game/views/Enemy.hpp"
 #include "game/views/Ladder.hpp"
 #include "game/views/LadderPlaceHolder.hpp"
+#include "game/views/LevelRules.hpp"
 #include "game/views/Player2.hpp"
 #include "platform/navigation/NavMeshSurface.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -23,10 +23,6 @@
 namespace Lurkwood::Views {
 
 using Vantoril::GameCore::ServiceLocator;
-
-namespace {
-constexpr float kEndDelaySeconds = 2.0f;  // real time, whatever the time scale
-}
 
 MainLevel::~MainLevel() {
     // A level destroyed without CleanUp must not leave its countdown running
@@ -66,19 +62,7 @@ void MainLevel::InitializeLevelObjects() {
         ServiceLocator::Register<Player2>(player);
         playerRegistered = true;
     }
-    // Each prop gets the ropes that tie its own object, in the level's order.
-    for (CanBeGrabbedObject* prop : props) {
-        std::vector<Platform::Rope*> tied;
-        for (Platform::Rope* rope : ropes) {
-            const bool ties = std::any_of(
-                rope->attachments.begin(), rope->attachments.end(), [prop](const auto& a) {
-                    return a.target && &a.target->gameObject() == &prop->gameObject();
-                });
-            if (ties) tied.push_back(rope);
-        }
-        prop->SetRope(std::move(tied));
-    }
-    for (CanBeGrabbedObject* prop : props) prop->Initialize();
+    LevelRules::InitializeProps(props, ropes);
     for (Ladder* ladder : ladders) {
         ladder->Initialize();
         ladder->UseSurface(navMeshLadder);
@@ -265,11 +249,6 @@ MainLevel::LadderChoice MainLevel::ChooseLadder(Enemy& enemy, Platform::NavMeshP
     return choice;
 }
 
-Platform::Transform* MainLevel::MainCameraTransform() const {
-    Platform::Camera* cam = cameraController ? cameraController->Cam() : nullptr;
-    return cam ? &cam->transform() : nullptr;
-}
-
 void MainLevel::OnGameEnd(bool win) {
     if (state != GameState::EnemyPhase) return;
     state = GameState::Ended;
@@ -277,30 +256,25 @@ void MainLevel::OnGameEnd(bool win) {
     if (levelData) levelData->OnLevelEnded(win, Now() - startTime, remaining);
     if (win) {
         if (levelData) levelData->OnLevelWin(remaining);
-        if (player) player->OnWin(MainCameraTransform());
+        if (player) player->OnWin(LevelRules::MainCameraTransform(cameraController));
         for (Enemy* enemy : enemies) enemy->OnLost();
     } else {
         if (levelData) levelData->OnLevelLost();
         if (player) player->OnLost();
-        for (Enemy* enemy : enemies) enemy->OnWin(MainCameraTransform());
+        for (Enemy* enemy : enemies)
+            enemy->OnWin(LevelRules::MainCameraTransform(cameraController));
     }
     AnnounceEnd(win, win);
 }
 
 void MainLevel::ForceWin(int star) {
     state = GameState::Ended;
-    float remaining = 0;
+    const float remaining = LevelRules::ForcedRemainingTime(levelData, star);
     if (levelData) {
-        if (star >= 3)
-            remaining = levelData->ThreeStar() + 1;
-        else if (star == 2)
-            remaining = levelData->TwoStar() + 1;
-        else if (star == 1)
-            remaining = levelData->OneStar() + 1;
         levelData->OnLevelEnded(true, Now() - startTime, remaining);
         levelData->OnLevelWin(remaining);
     }
-    if (player) player->OnWin(MainCameraTransform());
+    if (player) player->OnWin(LevelRules::MainCameraTransform(cameraController));
     for (Enemy* enemy : enemies) enemy->OnLost();
     AnnounceEnd(true, true);
 }
@@ -316,15 +290,8 @@ void MainLevel::ForceLose() {
 }
 
 void MainLevel::AnnounceEnd(bool win, bool reframeOnPlayer) {
-    Vantoril::Utils::Delay(*this, kEndDelaySeconds, true, [this, win, reframeOnPlayer] {
-        if (cameraController) {
-            if (reframeOnPlayer && player)
-                cameraController->SetTarget(&player->transform(),
-                                            Platform::Vectors::Forward * 0.5f);
-            cameraController->Zoom();
-        }
-        OnGameEndEvent.Raise(win);
-    });
+    LevelRules::AnnounceEnd(*this, cameraController, player, reframeOnPlayer,
+                            [this, win] { OnGameEndEvent.Raise(win); });
 }
 
 void MainLevel::CleanUp() {

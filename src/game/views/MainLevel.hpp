@@ -99,7 +99,6 @@ private:
     // After two seconds of real time: the camera frames the result and the
     // interface hears of it.
     void AnnounceEnd(bool win, bool reframeOnPlayer);
-    Platform::Transform* MainCameraTransform() const;
     float Now() const;
 
     Player2* player = nullptr;

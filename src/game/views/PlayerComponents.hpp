@@ -1,10 +1,12 @@
 #pragma once
 namespace Lurkwood::Views {
 
-// Registers the player's and the props' components for templates under their
-// type names: Player2, PlayerTrigger, CanBeGrabbedObject, Door, Key, Slider.
-// Call once at start-up, before templates are loaded; calling again is
-// harmless.
+// Registers the level-play components for templates under their type names:
+// the player (Player2, PlayerTrigger), props (CanBeGrabbedObject, Door, Key,
+// Slider), pursuers and ladders (Enemy, Ladder, LadderPlaceHolder, CanClimb),
+// the level roots (MainLevel, TutLevel1, TutLevel2, TutLevel10, TutChapter3,
+// TutChapter4) and the tutorials' goal areas (TutMoveHereArea). Call once at
+// start-up, before templates are loaded; calling again is harmless.
 void RegisterPlayerComponents();
 
 }  // namespace Lurkwood::Views
