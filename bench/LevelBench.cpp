@@ -1,18 +1,31 @@
 // Whole levels played headless from a script, as bots and replays play them:
 // how much faster than real time a level runs, pursuer turns and surface
-// rebuilds included.
+// rebuilds included; and the frames of the pursuer phase one by one, since
+// a pursuer's search does all its surface rebuilds inside a single frame.
+//   lurkwood_bench --benchmark_filter=PursuerPhase
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <exception>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "game/session/LevelRun.hpp"
+#include "game/session/TurnLog.hpp"
+#include "game/views/GameState.hpp"
 #include "platform/log/Log.hpp"
 
 namespace {
+
+// A tiny move starts the countdown; Done at one second starts the pursuers.
+constexpr const char* kScript = R"({"events": [{"t": 0.0, "joystick": [0.3, 0]},
+                                             {"t": 0.2, "joystick": [0, 0]},
+                                             {"t": 1.0, "press": "done"}]})";
 
 void BM_WholeLevelHeadless(benchmark::State& state, const char* level) {
     Platform::Log::SetConsoleEnabled(false);
@@ -23,11 +36,8 @@ void BM_WholeLevelHeadless(benchmark::State& state, const char* level) {
     options.levelId = level;
     options.maxSeconds = 60;
     options.realAnalytics = false;
-    options.script = Lurkwood::Session::InputScript::Parse(
-        nlohmann::json::parse(R"({"events": [{"t": 0.0, "joystick": [0.3, 0]},
-                                             {"t": 0.2, "joystick": [0, 0]},
-                                             {"t": 1.0, "press": "done"}]})"),
-        "bench script");
+    options.script =
+        Lurkwood::Session::InputScript::Parse(nlohmann::json::parse(kScript), "bench script");
     double simulated = 0;
     double wall = 0;
     for (auto _ : state) {
@@ -44,6 +54,98 @@ void BM_WholeLevelHeadless(benchmark::State& state, const char* level) {
 }
 BENCHMARK_CAPTURE(BM_WholeLevelHeadless, ladder, "levels/Test_Ladder")
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeLevelHeadless, rope_ladder, "levels/Test_RopeLadder")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeLevelHeadless, open, "levels/Test_Open")->Unit(benchmark::kMillisecond);
+
+using Lurkwood::Views::GameState;
+
+// Wall-clock time of every frame that saw the pursuer phase (it held at the
+// frame's start or its end), in order: first the frame of Done, then the
+// turns; the last one decided the outcome and saved it.
+struct PursuerPhaseFrames {
+    std::vector<double> seconds;
+    bool ended = false;
+    std::size_t ladderTurns = 0;
+};
+
+// Plays `level` with the whole-level benchmark's script (a small move, Done
+// at one second), timing each frame.
+PursuerPhaseFrames PlayPursuerPhase(const std::string& level,
+                                    const std::filesystem::path& dataDir) {
+    Lurkwood::Session::RunOptions options;
+    options.assetRoot = LURKWOOD_ASSET_DIR;
+    options.dataDir = dataDir;
+    options.levelId = level;
+    options.maxSeconds = 60;
+    // Only the recorder: the real providers would write journals and run
+    // threads of their own while frames are timed.
+    options.realAnalytics = false;
+    options.script =
+        Lurkwood::Session::InputScript::Parse(nlohmann::json::parse(kScript), "bench script");
+    PursuerPhaseFrames out;
+    options.onFrame = [&out](const Lurkwood::Session::FrameTiming& frame) {
+        if (frame.before == GameState::EnemyPhase || frame.after == GameState::EnemyPhase)
+            out.seconds.push_back(frame.seconds);
+        if (frame.after == GameState::Ended) out.ended = true;
+    };
+    const auto result = Lurkwood::Session::RunLevel(options);
+    for (const auto& turn : result.turns)
+        if (turn.route == Lurkwood::Session::TurnRoute::Ladder) ++out.ladderTurns;
+    return out;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// One play per iteration, timed as its worst frame of the pursuer phase: the
+// time column is a worst frame, and its median over the repetitions the
+// figure to quote. Counters: the median frame of the phase, the frame that
+// decided the outcome (it saves the storage file), and where in the phase the
+// worst frame fell (0 is the frame of Done; the first turn's search is 1).
+void BM_PursuerPhaseFrames(benchmark::State& state, const char* level) {
+    Platform::Log::SetConsoleEnabled(false);
+    const auto dataDir = std::filesystem::temp_directory_path() / "lurkwood-phase-bench";
+    std::vector<double> all;
+    for (auto _ : state) {
+        std::filesystem::remove_all(dataDir);
+        PursuerPhaseFrames play;
+        try {
+            play = PlayPursuerPhase(level, dataDir);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+        if (!play.ended || play.seconds.empty()) {
+            state.SkipWithError("the pursuer phase did not end within the time limit");
+            break;
+        }
+        const auto worst = std::max_element(play.seconds.begin(), play.seconds.end());
+        state.SetIterationTime(*worst);
+        all.insert(all.end(), play.seconds.begin(), play.seconds.end());
+        state.counters["worst_at_frame"] = static_cast<double>(worst - play.seconds.begin());
+        state.counters["outcome_frame_ms"] = play.seconds.back() * 1e3;
+        state.counters["phase_frames"] = static_cast<double>(play.seconds.size());
+        state.counters["ladder_turns"] = static_cast<double>(play.ladderTurns);
+    }
+    state.counters["median_frame_ms"] = Median(all) * 1e3;
+    std::filesystem::remove_all(dataDir);
+}
+// The ladder route of the search; the rope-tied ladder level has the most
+// objects of the test levels with pursuers.
+BENCHMARK_CAPTURE(BM_PursuerPhaseFrames, ladder, "levels/Test_Ladder")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PursuerPhaseFrames, rope_ladder, "levels/Test_RopeLadder")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/session/LevelRun.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <set>
@@ -333,7 +334,18 @@ RunResult RunLevel(const RunOptions& options) {
                 result.endedBy = *reason;
                 break;
             }
+            if (!options.onFrame) {
+                driver.StepFrames(1);
+                continue;
+            }
+            FrameTiming timing;
+            timing.before = playable->State();
+            const auto start = std::chrono::steady_clock::now();
             driver.StepFrames(1);
+            timing.seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            timing.after = playable->State();
+            options.onFrame(timing);
         }
 
         result.frames = engine.Clock().frameCount;

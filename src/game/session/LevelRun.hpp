@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,14 @@ public:
     using SessionError::SessionError;
 };
 
+// One frame of a run as the wall clock saw it: the level's phase at its
+// start and at its end, and how long the frame took to compute.
+struct FrameTiming {
+    Views::GameState before = Views::GameState::Loading;
+    Views::GameState after = Views::GameState::Loading;
+    double seconds = 0;
+};
+
 struct RunOptions {
     std::filesystem::path assetRoot;  // records and templates
     std::filesystem::path dataDir;    // empty: the usual application data directory
@@ -46,6 +55,8 @@ struct RunOptions {
     // The providers of this build next to the recorder; tests may leave them
     // out to keep their journals and threads away.
     bool realAnalytics = true;
+    // Told of every frame, for measurements; empty: frames are not timed.
+    std::function<void(const FrameTiming&)> onFrame;
 };
 
 enum class EndReason {

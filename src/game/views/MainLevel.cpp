@@ -76,6 +76,11 @@ void MainLevel::InitializeLevelObjects() {
         enemy->UseSurface(navMeshEnemy);
     }
 
+    // Built once while the level loads: the search's rebuilds then redo only
+    // the tiles the player's moves changed, and its frame stays short.
+    Rebuild(navMeshEnemy);
+    Rebuild(navMeshLadder);
+
     cameraController = GetComponentInChildren<CameraController>();
     if (cameraController) {
         cameraController->Initialize();

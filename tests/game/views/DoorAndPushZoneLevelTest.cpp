@@ -56,8 +56,12 @@ TEST_P(PropLevelTest, OutcomeRouteAndPlayer) {
     } else {
         EXPECT_TRUE(r.turns.empty());
     }
-    if (c.logged) EXPECT_TRUE(log.Contains(Platform::LogLevel::Info, c.logged)) << c.logged;
-    if (c.notLogged) EXPECT_FALSE(log.Contains(Platform::LogLevel::Info, c.notLogged));
+    if (c.logged) {
+        EXPECT_TRUE(log.Contains(Platform::LogLevel::Info, c.logged)) << c.logged;
+    }
+    if (c.notLogged) {
+        EXPECT_FALSE(log.Contains(Platform::LogLevel::Info, c.notLogged)) << c.notLogged;
+    }
     ASSERT_TRUE(r.player.has_value());
     if (c.checkPlayer) c.checkPlayer(*r.player);
 }
