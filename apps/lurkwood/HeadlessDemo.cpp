@@ -6,155 +6,61 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "framework/ads/Ads.hpp"
-#include "framework/analytics/Analytics.hpp"
-#include "framework/core/Delay.hpp"
-#include "framework/core/MainThreadRunner.hpp"
-#include "framework/core/Runner.hpp"
-#include "framework/core/ServiceLocator.hpp"
-#include "framework/core/Timer.hpp"
-#include "framework/core/TransformExtensions.hpp"
+#include <nlohmann/json.hpp>
+
 #include "framework/data/GameData.hpp"
-#include "framework/debug/Vantlog.hpp"
-#include "framework/fsm/StateMachine.hpp"
-#include "framework/levels/CatalogueLoader.hpp"
-#include "framework/levels/LevelManager.hpp"
-#include "framework/remote_settings/RemoteConfig.hpp"
-#include "framework/skins/SkinDataManager.hpp"
-#include "framework/skins/SkinListLoader.hpp"
-#include "framework/types/ShortDouble.hpp"
-#include "platform/app/HeadlessDriver.hpp"
+#include "game/session/LevelRun.hpp"
 #include "platform/files/DataDirectory.hpp"
 #include "platform/log/Log.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/sdk/BuildSettings.hpp"
-#include "platform/tween/Tweens.hpp"
 
 namespace Lurkwood {
 
 namespace {
 
-using Platform::Vector3;
-using Vantoril::DebugUtils::Vantlog;
-using Vantoril::GameCore::ServiceLocator;
-using Vantoril::GameCore::Timer;
-using Vantoril::LevelSystem::LevelData;
-using Vantoril::LevelSystem::LevelManager;
+using Session::TurnRoute;
+using Views::GameState;
 
-class Phase : public Vantoril::FiniteStateMachine::State {
-public:
-    explicit Phase(std::string name, std::vector<std::string>& journal)
-        : name(std::move(name)), journal(journal) {}
-    const std::string name;
-
-protected:
-    void OnStateEnter(State*) override {
-        journal.push_back(fmt::format("{:.2f}s {}", Platform::Time::GameTime(), name));
-        Vantlog::LogFormat("Phase: {0} at {1} s", name,
-                           fmt::format("{:.2f}", Platform::Time::GameTime()));
-    }
-
-private:
-    std::vector<std::string>& journal;
+struct DemoLevel {
+    const char* id;
+    const char* caption;
+    const char* events;  // the input script's events
 };
 
-// Plays a miniature level: walk, block, tap Done, wait for the pursuer.
-class DemoDirector : public Platform::Component {
-public:
-    std::vector<std::string> journal;
-    LevelData* level = nullptr;
-    bool finished = false;
-    bool won = false;
-    float remaining = 0;
-
-    void Start() override {
-        player = Spawn("Player", {0, 0, -4});
-        crate = Spawn("Crate", {3, 0, 0});
-        pursuer = Spawn("Pursuer", {0, 0, 6});
-
-        machine.InitStates({&loading, &playerPhase, &pursuerPhase, &ended});
-        machine.InitTransitions({
-            {&machine, &loading, &playerPhase, [this] { return walking; }},
-            {&machine, &playerPhase, &pursuerPhase, [this] { return timeUp; }},
-            {&machine, &pursuerPhase, &ended, [this] { return pursuerDone; }},
-        });
-        machine.ChangeState(&loading);
-
-        countdown = std::make_unique<Timer>(level->Time(), [this] { timeUp = true; });
-        countdown->OnChanged += Platform::Listener<Timer&>(this, "tick", [this](Timer& t) {
-            const int whole = static_cast<int>(t.Remaining + 0.999f);
-            if (whole != lastWhole && whole >= 0 && whole % 5 == 0)
-                Vantlog::Log("Countdown", whole);
-            lastWhole = whole;
-        });
-        StartRoutine(Play());
-    }
-
-    void Update() override { machine.Tick(); }
-    void OnDestroy() override {
-        if (countdown) countdown->Stop();
-    }
-
-private:
-    Platform::GameObject* Spawn(const char* name, Vector3 position) {
-        auto* object = Platform::Engine::Get().CreateGameObject(name, &gameObject());
-        object->transform().SetPosition(position);
-        return object;
-    }
-
-    Platform::Routine Play() {
-        co_await Platform::WaitSeconds{0.5f};
-        walking = true;
-        startTime = Platform::Time::GameTime();
-        countdown->Count();  // the first move starts the clock
-        level->OnLevelStart();
-        // The player pushes the crate into the gap while walking.
-        Platform::Tweens::Move(crate->transform(), {0.5f, 0, 2}, 0.6f)
-            ->SetEase(Platform::Ease::OutBack)
-            .OnComplete([] { Vantlog::Log("Crate in place"); });
-        const Vector3 waypoints[] = {{0, 0, -2}, {-1.5f, 0, -1}, {-1.5f, 0, 0.5f}};
-        for (const Vector3& target : waypoints) {
-            while (Platform::Distance(player->transform().Position(), target) > 1e-3f) {
-                player->transform().SetPosition(Platform::MoveTowards(
-                    player->transform().Position(), target, 2.5f * Platform::Time::DeltaTime()));
-                co_await Platform::NextFrame{};
-            }
-        }
-        // Done: the player phase ends with the time that is left.
-        countdown->Stop();
-        timeUp = true;
-        Vantlog::Log("Done with seconds left", fmt::format("{:.2f}", countdown->Remaining));
-        auto turn = Vantoril::Utils::TransformExtensions::RotateToFaceXZ(
-            pursuer->transform(), player->transform().Position(), 0.4f);
-        co_await turn->WaitForCompletion();
-        auto approach = Platform::Tweens::Move(pursuer->transform(), {0, 0, 3}, 1.0f);
-        approach->SetEase(Platform::Ease::InOutQuad);
-        co_await approach->WaitForCompletion();
-        Vantlog::Log("Pursuer is blocked by the crate");
-        pursuerDone = true;
-        won = true;
-        remaining = countdown->Remaining;
-        level->OnLevelEnded(true, static_cast<float>(Platform::Time::GameTime() - startTime),
-                            remaining);
-        level->OnLevelWin(remaining);
-        Vantoril::Utils::Delay(*this, 2.0f, true, [this] { finished = true; });
-    }
-
-    Vantoril::FiniteStateMachine::StateMachine<Phase> machine;
-    Phase loading{"Loading", journal}, playerPhase{"PlayerPhase", journal},
-        pursuerPhase{"EnemyPhase", journal}, ended{"Ended", journal};
-    std::unique_ptr<Timer> countdown;
-    Platform::GameObject* player = nullptr;
-    Platform::GameObject* crate = nullptr;
-    Platform::GameObject* pursuer = nullptr;
-    bool walking = false, timeUp = false, pursuerDone = false;
-    double startTime = 0;
-    int lastWhole = -1;
+// A level solved, then one where the pursuers get through.
+constexpr DemoLevel kTour[] = {
+    {"1-01", "walk to the far side, then tap Done",
+     R"([{"t": 0.5, "joystick": [0, 1]}, {"t": 1.5, "joystick": [0, 0]},
+         {"t": 3.0, "press": "done"}])"},
+    {"levels/Test_Ladder", "stay behind the wall and tap Done: a pursuer brings a ladder",
+     R"([{"t": 0.0, "joystick": [0.3, 0]}, {"t": 0.2, "joystick": [0, 0]},
+         {"t": 1.5, "press": "done"}])"},
 };
+
+std::string TurnLine(const Session::Turn& turn) {
+    switch (turn.route) {
+        case TurnRoute::Direct:
+            return fmt::format("{} walks straight to the player", turn.pursuer);
+        case TurnRoute::Ladder:
+            return fmt::format("{} fetches {}, sets it up at {} and climbs over{}", turn.pursuer,
+                               turn.ladder, turn.placeholder,
+                               turn.fallback ? " (though no way leads on from there)" : "");
+        case TurnRoute::Partial:
+            return fmt::format("{} finds no way to the player and gets as near as it can",
+                               turn.pursuer);
+    }
+    return turn.pursuer;
+}
+
+std::string OutcomeLine(const Session::RunResult& r) {
+    if (r.outcome == "win")
+        return r.remainingTime
+                   ? fmt::format("won with {} star(s), {:.1f} s left", r.stars, *r.remainingTime)
+                   : fmt::format("won with {} star(s)", r.stars);
+    if (r.outcome == "lost") return "lost: a pursuer reached the player";
+    return "no outcome before the time limit";
+}
 
 std::size_t CountLines(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -163,83 +69,70 @@ std::size_t CountLines(const std::filesystem::path& file) {
     return lines;
 }
 
-// Analytics, then remote settings, then advertising, each on the completion of
-// the one before, as the game launches.
-void StartLaunchChain(bool& servicesReady) {
-    Vantoril::AnalyticsSystem::Analytics::Initialize([&servicesReady] {
-        Vantlog::Log("Analytics ready");
-        Vantoril::RemoteConfig::RemoteConfig::Fetch([&servicesReady] {
-            Vantoril::AdsSystem::Ads::Initialize([&servicesReady] {
-                Vantlog::Log("Advertising ready");
-                servicesReady = true;
-            });
-        });
-    });
-}
-
 }  // namespace
 
 int RunHeadlessDemo(const DemoOptions& options) {
-    if (options.quiet) Platform::Log::SetConsoleEnabled(false);
+    Platform::Log::SetConsoleEnabled(options.verbose && !options.quiet);
+    const bool narrate = !options.quiet;
+    auto say = [narrate](const std::string& line) {
+        if (narrate) std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    say(options.fast ? "Lurkwood headless demo: levels played by a script."
+                     : "Lurkwood headless demo: levels played by a script, in real time.");
+
+    int exitCode = 0;
     std::filesystem::path dataDir;
-    std::unique_ptr<LevelManager> catalogue;
-    std::unique_ptr<Vantoril::SkinSystem::SkinDataManager> skins;
+    for (const DemoLevel& level : kTour) {
+        Session::RunOptions run;
+        run.assetRoot = LURKWOOD_ASSET_DIR;
+        run.dataDir = options.dataDir;
+        run.levelId = level.id;
+        run.maxSeconds = options.seconds;
+        run.pacedToWallClock = !options.fast;
+        run.launchServices = true;
+        run.script = Session::InputScript::Parse(
+            nlohmann::json::parse(std::string(R"({"events": )") + level.events + "}"),
+            "demo script");
+        run.onPhase = [&say](const Session::PhaseChange& change) {
+            if (change.state == GameState::PlayerPhase)
+                say(fmt::format("  {:6.2f} s  the player moves: the countdown runs", change.t));
+            else if (change.state == GameState::EnemyPhase)
+                say(fmt::format("  {:6.2f} s  time is up: the pursuers take their turns",
+                                change.t));
+        };
+        run.onTurn = [&say](const Session::Turn& turn) {
+            say(fmt::format("             {}", TurnLine(turn)));
+        };
+        say(fmt::format("\nLevel {}: {}", level.id, level.caption));
+        try {
+            const Session::RunResult r = Session::RunLevel(run);
+            say(fmt::format("  {:6.2f} s  {}", r.outcomeTime.value_or(r.duration), OutcomeLine(r)));
+            if (r.outcome == "none") exitCode = 1;
+            if (r.endedBy == Session::EndReason::Quit) {
+                exitCode = 130;
+                break;
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "lurkwood: %s\n", e.what());
+            return 2;
+        }
+    }
+
     try {
         if (!options.dataDir.empty()) Platform::DataDirectory::SetOverride(options.dataDir);
         dataDir = Platform::DataDirectory::Path();
-        const Vantoril::Records::RecordFiles records(LURKWOOD_ASSET_DIR);
-        catalogue = Vantoril::LevelSystem::CatalogueLoader::Load(records);
-        skins = Vantoril::SkinSystem::SkinListLoader::Load(records);
-        Platform::BuildSettings::Install(Platform::BuildSettings::LoadFile(
-            std::filesystem::path(LURKWOOD_ASSET_DIR) / Platform::BuildSettings::kFileName));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "lurkwood: %s\n", e.what());
-        return 2;
-    }
-
-    int exitCode = 0;
-    {
-        Platform::Engine engine;
-        Platform::HeadlessDriver driver(engine);
-        // The stand-in services answer in wall-clock time, like the real ones.
-        driver.SetPacedToWallClock(!options.fast);
-        catalogue->Initialize();
-        skins->Initialize();
-        ServiceLocator::Register<LevelManager>(catalogue.get());
-        ServiceLocator::Register<Vantoril::SkinSystem::SkinDataManager>(skins.get());
-        Vantoril::GameCore::MainThreadRunner::Instance();  // before any service thread reports
-        bool servicesReady = false;
-        StartLaunchChain(servicesReady);
-
-        auto* director = engine.CreateGameObject("Demo level")->AddComponent<DemoDirector>();
-        director->level = catalogue->CurrentLevel();
-        const bool completed = driver.RunUntil(
-            [&] { return director->finished && (servicesReady || options.fast); }, options.seconds);
-
-        const Vantoril::DataType::ShortDouble frames(
-            static_cast<double>(engine.Clock().frameCount));
-        std::printf("Headless demo %s after %.2f s of game time (%s frames at 60 fps)\n",
-                    completed ? "finished" : "stopped", engine.Clock().gameTime,
-                    frames.ToString().c_str());
-        for (const auto& line : director->journal) std::printf("  %s\n", line.c_str());
-        if (director->won)
-            std::printf("Level %s won with %.2f s left: %d star(s), %d in total\n",
-                        director->level->Id().c_str(), director->remaining, director->level->Star(),
-                        Vantoril::DataStorage::GameData::Star());
-        std::printf("Services %s\n", servicesReady
-                                         ? "ready: analytics, remote settings, advertising"
-                                         : "not ready yet");
-        std::printf("Data directory: %s\n", dataDir.c_str());
+        Vantoril::DataStorage::GameData::ResetStorage();
+        std::printf("\nStars: %d in total. Save file and analytics journals: %s\n",
+                    Vantoril::DataStorage::GameData::Star(), dataDir.c_str());
         for (const char* journal : {"app_events.jsonl", "attribution.jsonl", "social.jsonl"})
             std::printf("  analytics/%s: %zu lines\n", journal,
                         CountLines(dataDir / "analytics" / journal));
-        exitCode = completed ? 0 : 1;
-
-        // The service threads hold on to the main-thread queue: stop them first.
-        Vantoril::AdsSystem::Ads::Reset();
-        Vantoril::AnalyticsSystem::Analytics::Reset();
-        Vantoril::RemoteConfig::RemoteConfig::Reset();
-        ServiceLocator::Clear();
+        Vantoril::DataStorage::GameData::ResetStorage();
+        if (!options.dataDir.empty()) Platform::DataDirectory::ClearOverride();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lurkwood: %s\n", e.what());
+        return 2;
     }
     return exitCode;
 }

@@ -1,6 +1,6 @@
 // Lurkwood: plays in a window where there is a display; until the window build
-// lands, every run is headless: the demo of the engine and the framework, or
-// one level played from an input script into a report.
+// lands, every run is headless: a demo tour of levels played by built-in
+// scripts, or one level played from an input script into a report.
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
@@ -22,9 +22,11 @@ int main(int argc, char** argv) {
     bool listLevels = false;
     std::string input, report;
     app.add_flag("--headless", headless, "Run without a window (tests, bots, replays)");
-    app.add_option("--seconds", options.seconds, "Length of the headless demo in game seconds")
+    app.add_option("--seconds", options.seconds,
+                   "Game seconds each level of the headless demo may run at most")
         ->check(CLI::Range(0.1, 3600.0));
     app.add_flag("--quiet", options.quiet, "Print only the closing summary");
+    app.add_flag("--verbose", options.verbose, "Print the game's log lines too");
     app.add_flag("--fast", options.fast,
                  "Run the demo as fast as possible instead of in real time");
     app.add_option("--data-dir", options.dataDir,
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
     seedOption->needs(levelOption);
     maxOption->needs(levelOption);
     levelOption->needs(inputOption, reportOption);
-    levelOption->excludes("--seconds")->excludes("--fast");
+    levelOption->excludes("--seconds")->excludes("--fast")->excludes("--verbose");
     app.get_option("--list-levels")->excludes(levelOption);
     try {
         app.parse(argc, argv);

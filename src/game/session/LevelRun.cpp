@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "framework/ads/Ads.hpp"
 #include "framework/analytics/Analytics.hpp"
 #include "framework/analytics/AppEventsAnalytics.hpp"
 #include "framework/analytics/AttributionAnalytics.hpp"
@@ -17,6 +18,7 @@
 #include "framework/data/GameData.hpp"
 #include "framework/levels/CatalogueLoader.hpp"
 #include "framework/levels/LevelManager.hpp"
+#include "framework/remote_settings/RemoteConfig.hpp"
 #include "framework/skins/SkinDataManager.hpp"
 #include "framework/skins/SkinListLoader.hpp"
 #include "game/GameComponents.hpp"
@@ -242,6 +244,7 @@ RunResult RunLevel(const RunOptions& options) {
     {
         Platform::Engine engine;
         Platform::HeadlessDriver driver(engine);
+        driver.SetPacedToWallClock(options.pacedToWallClock);
         // Subscribed before the input state is made, so that what it feeds
         // in a frame's input phase is applied in that same frame.
         ScriptPlayer script(engine, options.script);
@@ -250,6 +253,7 @@ RunResult RunLevel(const RunOptions& options) {
         records.catalogue->Initialize();
         records.skins->Initialize();
         TurnLog turns;
+        turns.onAppend = options.onTurn;
         Registrations services;
         services.Add<LevelManager>(records.catalogue.get());
         services.Add<SkinDataManager>(records.skins.get());
@@ -271,7 +275,19 @@ RunResult RunLevel(const RunOptions& options) {
         struct AnalyticsScope {
             ~AnalyticsScope() { Vantoril::AnalyticsSystem::Analytics::Reset(); }
         } analyticsScope;
-        Vantoril::AnalyticsSystem::Analytics::Initialize([] {});
+        struct LaunchScope {
+            bool launched;
+            ~LaunchScope() {
+                if (!launched) return;
+                Vantoril::AdsSystem::Ads::Reset();
+                Vantoril::RemoteConfig::RemoteConfig::Reset();
+            }
+        } launchScope{options.launchServices};
+        Vantoril::AnalyticsSystem::Analytics::Initialize([launch = options.launchServices] {
+            if (!launch) return;
+            Vantoril::RemoteConfig::RemoteConfig::Fetch(
+                [] { Vantoril::AdsSystem::Ads::Initialize([] {}); });
+        });
 
         Platform::GameObject* root = nullptr;
         Views::Level* level = nullptr;
@@ -300,6 +316,7 @@ RunResult RunLevel(const RunOptions& options) {
             services.Add<UI::UIController>(ui);
         }
         result.states.push_back({playable->State(), 0});
+        if (options.onPhase) options.onPhase(result.states.back());
 
         bool gameEnded = false;
         std::optional<bool> endedWin;
@@ -312,6 +329,7 @@ RunResult RunLevel(const RunOptions& options) {
             const GameState state = playable->State();
             if (result.states.empty() || result.states.back().state != state) {
                 result.states.push_back({state, script.LevelTime()});
+                if (options.onPhase) options.onPhase(result.states.back());
                 if (state == GameState::Ended && !endedRealTime) {
                     endedRealTime = engine.Clock().realTime;
                     result.outcomeTime = script.LevelTime();

@@ -37,6 +37,11 @@ public:
     using SessionError::SessionError;
 };
 
+struct PhaseChange {
+    Views::GameState state = Views::GameState::Loading;
+    double t = 0;  // level time of the first frame that showed it
+};
+
 // One frame of a run as the wall clock saw it: the level's phase at its
 // start and at its end, and how long the frame took to compute.
 struct FrameTiming {
@@ -55,8 +60,17 @@ struct RunOptions {
     // The providers of this build next to the recorder; tests may leave them
     // out to keep their journals and threads away.
     bool realAnalytics = true;
+    // Frames follow the wall clock, for watching a run (the stand-in
+    // services answer in wall-clock time too); otherwise as fast as it goes.
+    bool pacedToWallClock = false;
+    // Remote settings and advertising start once analytics is ready, as when
+    // the game launches; otherwise the run leaves them alone.
+    bool launchServices = false;
     // Told of every frame, for measurements; empty: frames are not timed.
     std::function<void(const FrameTiming&)> onFrame;
+    // Told of each phase change and each pursuer's turn as they happen.
+    std::function<void(const PhaseChange&)> onPhase;
+    std::function<void(const Turn&)> onTurn;
 };
 
 enum class EndReason {
@@ -67,11 +81,6 @@ enum class EndReason {
 };
 
 std::string_view ToString(EndReason reason);
-
-struct PhaseChange {
-    Views::GameState state = Views::GameState::Loading;
-    double t = 0;  // level time of the first frame that showed it
-};
 
 struct RunResult {
     std::string level;

@@ -2,6 +2,7 @@
 // What each pursuer did in the pursuer phase, in turn order. The level flow
 // appends one turn per pursuer; runs and their reports read it back. The
 // running session registers its log in the service registry as TurnLog.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,13 @@ struct Turn {
 
 class TurnLog {
 public:
-    void Append(Turn turn) { turns.push_back(std::move(turn)); }
+    // Told of each turn as it is logged (before the pursuer moves).
+    std::function<void(const Turn&)> onAppend;
+
+    void Append(Turn turn) {
+        turns.push_back(std::move(turn));
+        if (onAppend) onAppend(turns.back());
+    }
     const std::vector<Turn>& Turns() const { return turns; }
     void Clear() { turns.clear(); }
 
