@@ -27,9 +27,10 @@ constexpr const char* kScript = R"({"events": [{"t": 0.0, "joystick": [0.3, 0]},
                                              {"t": 0.2, "joystick": [0, 0]},
                                              {"t": 1.0, "press": "done"}]})";
 
-void BM_WholeLevelHeadless(benchmark::State& state, const char* level) {
-    Platform::Log::SetConsoleEnabled(false);
-    const auto dataDir = std::filesystem::temp_directory_path() / "lurkwood-level-bench";
+// Only the recorder among the analytics providers: the real ones would write
+// journals and run threads of their own while the run is timed.
+Lurkwood::Session::RunOptions BenchRun(const std::string& level,
+                                       const std::filesystem::path& dataDir) {
     Lurkwood::Session::RunOptions options;
     options.assetRoot = LURKWOOD_ASSET_DIR;
     options.dataDir = dataDir;
@@ -38,6 +39,13 @@ void BM_WholeLevelHeadless(benchmark::State& state, const char* level) {
     options.realAnalytics = false;
     options.script =
         Lurkwood::Session::InputScript::Parse(nlohmann::json::parse(kScript), "bench script");
+    return options;
+}
+
+void BM_WholeLevelHeadless(benchmark::State& state, const char* level) {
+    Platform::Log::SetConsoleEnabled(false);
+    const auto dataDir = std::filesystem::temp_directory_path() / "lurkwood-level-bench";
+    const auto options = BenchRun(level, dataDir);
     double simulated = 0;
     double wall = 0;
     for (auto _ : state) {
@@ -73,16 +81,7 @@ struct PursuerPhaseFrames {
 // at one second), timing each frame.
 PursuerPhaseFrames PlayPursuerPhase(const std::string& level,
                                     const std::filesystem::path& dataDir) {
-    Lurkwood::Session::RunOptions options;
-    options.assetRoot = LURKWOOD_ASSET_DIR;
-    options.dataDir = dataDir;
-    options.levelId = level;
-    options.maxSeconds = 60;
-    // Only the recorder: the real providers would write journals and run
-    // threads of their own while frames are timed.
-    options.realAnalytics = false;
-    options.script =
-        Lurkwood::Session::InputScript::Parse(nlohmann::json::parse(kScript), "bench script");
+    auto options = BenchRun(level, dataDir);
     PursuerPhaseFrames out;
     options.onFrame = [&out](const Lurkwood::Session::FrameTiming& frame) {
         if (frame.before == GameState::EnemyPhase || frame.after == GameState::EnemyPhase)
