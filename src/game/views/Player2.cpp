@@ -168,11 +168,11 @@ void Player2::Update() {
         }
     }
     stopped = direction == Vector3(0, 0, 0);
-    animation.SetMoving(!stopped, Platform::Time::DeltaTime());
     if (!stopped) {
         if (auto* sound = soundManager.Get()) sound->PlayFootStep();
         OnPlayerMove.Raise();
     }
+    animation.SetMoving(!stopped, Platform::Time::DeltaTime());
     if (auto* skins = skinSelector.Get()) {
         Platform::Transform* view = MainCameraTransform();
         skins->SetTarget(view ? &view->gameObject() : nullptr, {0, 0, 0});

@@ -77,9 +77,9 @@ public:
     Slider* GetSlider() const;
     void SetSlider(Slider* zone);
 
-    // Raised in every frame with a non-zero input direction, never after TimeUp.
     const CharacterAnimation& Animation() const { return animation; }
 
+    // Raised in every frame with a non-zero input direction, never after TimeUp.
     Platform::Event<> OnPlayerMove;
     Platform::Event<> OnPlayerGrab;
     // Raised on every release, also when nothing was held.

@@ -16,7 +16,10 @@ void Slider::Push(Platform::Collider& other) {
             player->SetSlider(this);
             claimed = player;
         }
-        if (player->GetSlider() == this)
+        // Once the player phase is over the player stays where it stood: a
+        // frictionless body carried out of the zone would glide on through
+        // the pursuers' turn.
+        if (player->GetSlider() == this && !player->IsTimeUp())
             if (Platform::Rigidbody* body = player->Rigid())
                 body->SetVelocity(transform().Forward() * kPlayerSpeed);
     }

@@ -2,7 +2,8 @@
 // A push zone: a trigger volume that, while the player stands in it, walks
 // the player along the zone's forward axis instead of the joystick, and
 // pushes the props in it the same way. A player standing in two zones
-// belongs to the one it entered first until it leaves that one.
+// belongs to the one it entered first until it leaves that one. A player
+// whose time is up is no longer moved.
 //
 // Authored fields: "force" (on props; the player always moves at
 // kPlayerSpeed).

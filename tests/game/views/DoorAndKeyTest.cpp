@@ -68,6 +68,23 @@ TEST_F(DoorAndKeyTest, TheDoorSpendsTheOldestKeyAndSwingsOpen) {
     EXPECT_LT(glm::length(second->transform().Position() - hover), 0.05f);
 }
 
+TEST_F(DoorAndKeyTest, EveryKeyPickedUpHoversAtTheSamePointAboveThePlayer) {
+    Ref<Key> first = KeyAt("First", 2);
+    Ref<Key> second = KeyAt("Second", 4);
+
+    Stick({0, 1});
+    Seconds(1.0f);
+    Release();
+    Seconds(0.6f);
+
+    ASSERT_EQ(player->KeyCount(), 2);
+    EXPECT_EQ(second->Target(), player);
+    const Vector3 hover = player->transform().Position() + Vector3(0, Key::kHoverHeight, 0);
+    EXPECT_LT(glm::length(first->transform().Position() - hover), 0.05f);
+    EXPECT_LT(glm::length(second->transform().Position() - hover), 0.05f);
+    EXPECT_FALSE(door->Unlocked());
+}
+
 TEST_F(DoorAndKeyTest, WithoutAKeyTheDoorStaysShut) {
     Stick({0, 1});
     Seconds(2);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "PlayerSceneFixture.hpp"
 
@@ -111,6 +113,29 @@ TEST_F(PlayerGrabTest, ARegrabNeedsTheCrateToLeaveAndEnterTheSensor) {
     Release();
     Seconds(0.6f);
     EXPECT_EQ(player->Grabbed(), crate);
+}
+
+TEST_F(PlayerGrabTest, EachStepOfTheCycleIsLogged) {
+    Stick({-1, 0});  // away before the wait is over
+    Seconds(0.4f);
+    Stick({1, 0});  // and back
+    Seconds(0.6f);
+    Release();
+    Seconds(0.6f);
+    ASSERT_EQ(player->Grabbed(), crate);
+    Stick({-1, 0});
+    Seconds(0.2f);
+    Release();
+    Seconds(0.1f);
+    ASSERT_EQ(player->Grabbed(), nullptr);
+
+    std::vector<std::string> cycle;
+    for (const std::string& line : log.Texts(LogLevel::Info))
+        if (line == "Target grab" || line == "Stop target grab" || line == "Grab" ||
+            line == "Release grab")
+            cycle.push_back(line);
+    EXPECT_EQ(cycle, (std::vector<std::string>{"Target grab", "Stop target grab", "Target grab",
+                                               "Grab", "Release grab"}));
 }
 
 TEST_F(PlayerGrabTest, TimeUpLetsGoAndEndsTheCycle) {

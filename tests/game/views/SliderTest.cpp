@@ -57,6 +57,22 @@ TEST_F(SliderTest, FirstZoneEnteredKeepsThePlayerWhileItStandsInIt) {
     EXPECT_NEAR(Velocity(*player).x, -Slider::kPlayerSpeed, 1e-3f);
 }
 
+TEST_F(SliderTest, PlayerCaughtInAZoneAtTimeUpStandsWhereItWas) {
+    Player2* player = Level();
+    Slider* zone = Zone("Zone", 0, 3, 90);  // pushes toward +X
+    Stick({0, 1});
+    Seconds(0.5f);
+    ASSERT_EQ(player->GetSlider(), zone);
+
+    player->TimeUp();
+    Release();
+    const Vector3 frozenAt = player->transform().Position();
+    Seconds(2);
+
+    EXPECT_LT(glm::length(Flat(player->transform().Position() - frozenAt)), 0.05f);
+    EXPECT_LT(glm::length(Velocity(*player)), 1e-3f);
+}
+
 TEST_F(SliderTest, ZonePushesTheCratesInIt) {
     Floor();
     Slider* zone = Zone("Zone", 0, 0, 0);
