@@ -6,11 +6,13 @@
 #include "framework/core/SoundManager.hpp"
 #include "framework/core/TransformExtensions.hpp"
 #include "framework/skins/SkinSelector.hpp"
+#include "game/views/CameraController.hpp"
 #include "game/views/ILevel.hpp"
 #include "game/views/Player2.hpp"
 #include "game/views/ViewRandom.hpp"
 #include "platform/navigation/NavMeshAgent.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Transform.hpp"
 #include "platform/templates/FieldReader.hpp"
@@ -135,8 +137,25 @@ void Enemy::FacePlayer() {
     transform().SetRotation(Platform::LookRotation(toPlayer));
 }
 
+Platform::Transform* Enemy::MainCamera() {
+    if (!cameraController) cameraController = ServiceLocator::TryGet<CameraController>();
+    Platform::Camera* cam = cameraController ? cameraController->Cam() : nullptr;
+    return cam ? &cam->transform() : nullptr;
+}
+
+void Enemy::AimSkin() {
+    if (!skinSelector) return;
+    if (!phaseStarted) {
+        skinSelector->SetTarget(player ? &player->gameObject() : nullptr, kWatchAimOffset);
+        return;
+    }
+    Platform::Transform* view = MainCamera();
+    skinSelector->SetTarget(view ? &view->gameObject() : nullptr, {0, 0, 0});
+}
+
 void Enemy::Update() {
     if (!phaseStarted) FacePlayer();
+    AimSkin();
     const bool walking =
         agent && agent->Enabled() && glm::dot(agent->Velocity(), agent->Velocity()) > 0;
     animation.SetMoving(lastMove || walking, Platform::Time::DeltaTime());

@@ -20,6 +20,7 @@
 #include "platform/math/Math.hpp"
 #include "platform/navigation/NavMeshPath.hpp"
 #include "platform/scene/Component.hpp"
+#include "platform/scene/Object.hpp"
 #include "platform/time/Routine.hpp"
 
 namespace Platform {
@@ -39,6 +40,7 @@ class SkinSelector;
 
 namespace Lurkwood::Views {
 
+class CameraController;
 class Player2;
 
 class Enemy final : public Platform::Component, public Vantoril::GameCore::IEntity {
@@ -52,6 +54,8 @@ public:
     static constexpr float kFaceSeconds = 0.3f;
     static constexpr float kWinTurnSeconds = 0.5f;
     static constexpr int kArrivedAvoidancePriority = 99;
+    // While it watches, the skin aims at the player's upper body, not its feet.
+    static constexpr Platform::Vector3 kWatchAimOffset{0, 1, 0};
 
     float moveSpeed = 3.5f;
     float travelLinkSpeed = 2.0f;
@@ -100,9 +104,14 @@ public:
 private:
     void Touch(Platform::Collider& other);
     void FacePlayer();
+    // The skin looks at the player it watches; once the hunt is on, at the
+    // viewer, so that its reactions at the end play toward the screen.
+    void AimSkin();
+    Platform::Transform* MainCamera();
 
     Vantoril::GameCore::SoundManager* soundManager = nullptr;
     Player2* player = nullptr;
+    Platform::Ref<CameraController> cameraController;
     Platform::NavMeshAgent* agent = nullptr;
     Platform::Collider* col = nullptr;
     Vantoril::SkinSystem::SkinSelector* skinSelector = nullptr;

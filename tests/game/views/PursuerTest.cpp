@@ -1,15 +1,22 @@
 // The pursuers' turns, played from scripted input over the shipped assets
-// (the test levels outside the catalogue), and the reachability test behind
-// the choice between a direct and a partial route.
+// (the test levels outside the catalogue), the reachability test behind the
+// choice between a direct and a partial route, and one pursuer on its own:
+// how it watches, walks and reacts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "PlayerSceneFixture.hpp"
+#include "framework/skins/Skin.hpp"
+#include "framework/skins/SkinSelector.hpp"
 #include "game/views/Enemy.hpp"
 #include "game/views/ShippedLevelFixture.hpp"
+#include "platform/navigation/NavMeshAgent.hpp"
+#include "platform/navigation/NavMeshSurface.hpp"
 
 namespace {
 
@@ -147,3 +154,187 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace GameViewsTests {
+namespace {
+
+using Lurkwood::Views::Enemy;
+using Vantoril::GameCore::ServiceLocator;
+using Vantoril::SkinSystem::Skin;
+using Vantoril::SkinSystem::SkinSelector;
+
+// Pursuers built as the pursuer template builds them, with the effects and
+// the skin model a level gives them, on a floor with a surface to walk on.
+class PursuerSceneTest : public PlayerSceneTest {
+protected:
+    struct Pursuer {
+        Enemy* enemy = nullptr;
+        Platform::Animator* animator = nullptr;
+        Skin* skin = nullptr;
+        GameObject* arrest = nullptr;
+        GameObject* happy = nullptr;
+        GameObject* sad = nullptr;
+        BoxCollider* block = nullptr;
+    };
+
+    void SetUp() override {
+        PlayerSceneTest::SetUp();
+        surface = Create("NavMesh Enemy")->AddComponent<NavMeshSurface>();
+        surface->agentRadius = 0.4f;
+    }
+
+    // The level up to its pursuers: the player at `at`, registered.
+    Player2* Scene(const Vector3& at) {
+        Player2* player = Level(0, at);
+        ServiceLocator::Register<Player2>(player);
+        return player;
+    }
+
+    Pursuer Make(const Vector3& at, float moveSpeed = 4) {
+        Pursuer p;
+        GameObject* o = Create("Pursuer");
+        o->transform().SetPosition(at);
+        auto* capsule = o->AddComponent<CapsuleCollider>();
+        capsule->center = {0, 1, 0};
+        capsule->isTrigger = true;
+        o->AddComponent<Rigidbody>()->SetKinematic(true);
+        o->AddComponent<NavMeshAgent>()->angularSpeed = 720;
+        p.animator = Create("Model", o)->AddComponent<Platform::Animator>();
+        GameObject* skins = Create("Skins", o);
+        skins->AddComponent<SkinSelector>();
+        p.skin = Create("Skin", skins)->AddComponent<Skin>();
+        p.arrest = Effect("Arrest", o);
+        p.happy = Effect("Happy", o);
+        p.sad = Effect("Sad", o);
+        p.block = Create("Block", o)->AddComponent<BoxCollider>();
+
+        p.enemy = o->AddComponent<Enemy>();
+        p.enemy->moveSpeed = moveSpeed;
+        p.enemy->arrestParticle = p.arrest;
+        p.enemy->happyEmos = {p.happy};
+        p.enemy->sadEmos = {p.sad};
+        p.enemy->blockCollider = p.block;
+        p.enemy->Initialize();
+        p.enemy->UseSurface(surface);
+        return p;
+    }
+    GameObject* Effect(const char* name, GameObject* parent) {
+        GameObject* effect = Create(name, parent);
+        effect->SetActive(false);
+        return effect;
+    }
+    Transform& View() { return ServiceLocator::Get<CameraController>()->Cam()->transform(); }
+    // The ground-plane angle, in degrees, between where `o` looks and `to`.
+    static float AngleOff(const Transform& o, const Vector3& to) {
+        const Vector3 look = glm::normalize(Flat(o.Forward()));
+        const Vector3 want = glm::normalize(Flat(to - o.Position()));
+        return glm::degrees(std::acos(std::clamp(glm::dot(look, want), -1.0f, 1.0f)));
+    }
+
+    NavMeshSurface* surface = nullptr;
+};
+
+TEST_F(PursuerSceneTest, WatchesThePlayerUntilItsPhaseThenAimsAtTheViewer) {
+    Player2* player = Scene({-2, 0, -2});
+    const Pursuer p = Make({3, 0, 4});
+    EXPECT_TRUE(p.arrest->ActiveSelf());
+    EXPECT_TRUE(p.block->Enabled());
+    EXPECT_FALSE(p.enemy->Agent()->Enabled());
+
+    StepFrames(1, kStep);
+    EXPECT_LT(AngleOff(p.enemy->transform(), player->transform().Position()), 0.5f);
+    EXPECT_EQ(p.skin->LookAtTarget(), &player->gameObject());
+    EXPECT_EQ(p.skin->Offset(), Vector3(0, 1, 0));
+
+    p.enemy->OnPhaseStart();
+    EXPECT_FALSE(p.arrest->ActiveSelf());
+    EXPECT_FALSE(p.block->Enabled());
+    const Quaternion watching = p.enemy->transform().Rotation();
+    Stick({1, 0});  // the player walks off; the pursuer no longer turns after it
+    Seconds(0.5f);
+    Release();
+    EXPECT_GT(glm::length(player->transform().Position() - Vector3(-2, 0, -2)), 1.0f);
+    EXPECT_GT(std::abs(glm::dot(p.enemy->transform().Rotation(), watching)), 1 - 1e-6f);
+    EXPECT_EQ(p.skin->LookAtTarget(), &View().gameObject());
+    EXPECT_EQ(p.skin->Offset(), Vector3(0, 0, 0));
+}
+
+TEST_F(PursuerSceneTest, TheWinnerDancesTowardTheViewerAndTheLoserSulks) {
+    Scene({-2, 0, -2});
+    const Pursuer winner = Make({3, 0, 4});
+    const Pursuer loser = Make({-3, 0, 4});
+    StepFrames(1, kStep);
+    View().SetPosition({10, 5, 4});
+    winner.enemy->OnPhaseStart();
+    loser.enemy->OnPhaseStart();
+    winner.enemy->OnWin(&View());
+    loser.enemy->OnLost();
+    Seconds(0.6f);
+
+    EXPECT_TRUE(winner.happy->ActiveSelf());
+    EXPECT_FALSE(winner.sad->ActiveSelf());
+    EXPECT_TRUE(winner.animator->GetBool("Dance"));
+    EXPECT_GE(winner.animator->GetInteger("Dance2"), 0);
+    EXPECT_LT(winner.animator->GetInteger("Dance2"), 5);
+    EXPECT_LT(AngleOff(winner.enemy->transform(), View().Position()), 1.0f);
+
+    EXPECT_TRUE(loser.sad->ActiveSelf());
+    EXPECT_FALSE(loser.happy->ActiveSelf());
+    EXPECT_FALSE(loser.animator->GetBool("Dance"));
+}
+
+TEST_F(PursuerSceneTest, FinalApproachThatFallsShortStopsFacingTheTargetStillInStride) {
+    Scene({-10, 0, 10});
+    // A wall across the floor: the target beyond it is out of reach.
+    GameObject* wall = Create("Wall");
+    wall->transform().SetPosition({0, 1.5f, 0});
+    wall->AddComponent<BoxCollider>()->size = {60, 3, 0.5f};
+    const Pursuer p = Make({0, 0, 8});
+    p.enemy->OnPhaseStart();  // its block collider would hold a hole in the surface
+    ASSERT_TRUE(surface->BuildNavMesh());
+
+    const Vector3 target{5, 0, -8};
+    NavMeshPath path;
+    EXPECT_FALSE(p.enemy->CalculatePath(target, path));
+    ASSERT_FALSE(path.corners.empty()) << "the partial route is kept";
+    bool ended = false;
+    auto walk = [&]() -> Routine {
+        co_await p.enemy->MovePath(path, target, 0, true);
+        ended = true;
+    };
+    p.enemy->StartRoutine(walk());
+    Seconds(4);
+    ASSERT_TRUE(ended);
+    EXPECT_LT(p.enemy->transform().Position().z, 1.0f) << "walked up to the wall";
+    EXPECT_TRUE(p.enemy->Agent()->isStopped);
+    EXPECT_EQ(p.enemy->Agent()->avoidancePriority, Enemy::kArrivedAvoidancePriority);
+    EXPECT_LT(AngleOff(p.enemy->transform(), target), 1.0f);
+    EXPECT_GT(p.animator->GetFloat("Velocity"), 0.99f) << "the final approach keeps its stride";
+    EXPECT_TRUE(p.enemy->Agent()->Enabled()) << "a later touch still counts";
+}
+
+TEST_F(PursuerSceneTest, MoveThatCannotArriveEndsAfterEightSeconds) {
+    Scene({-10, 0, -10});
+    const Pursuer p = Make({0, 0, 10}, 1);
+    p.enemy->OnPhaseStart();  // its block collider would hold a hole in the surface
+    ASSERT_TRUE(surface->BuildNavMesh());
+
+    const Vector3 target{0, 0, -10};
+    NavMeshPath path;
+    ASSERT_TRUE(p.enemy->CalculatePath(target, path));
+    double endedAfter = -1;
+    float endedAtZ = 0;
+    const double start = Time::GameTime();
+    auto walk = [&]() -> Routine {
+        co_await p.enemy->MovePath(path, target, 0, false);
+        endedAfter = Time::GameTime() - start;
+        endedAtZ = p.enemy->transform().Position().z;
+    };
+    p.enemy->StartRoutine(walk());
+    Seconds(Enemy::kMoveTimeoutSeconds + 0.5f);
+    EXPECT_NEAR(endedAfter, Enemy::kMoveTimeoutSeconds, 0.05);
+    EXPECT_NEAR(endedAtZ, 10 - Enemy::kMoveTimeoutSeconds, 0.2f) << "a metre a second";
+}
+
+}  // namespace
+}  // namespace GameViewsTests
