@@ -30,6 +30,8 @@ void Ladder::Initialize() {
         agent->SetEnabled(false);
     }
     canBeGrabbed = GetComponent<CanBeGrabbedObject>();
+    setUp = false;
+    TurnOffNavmesh();
     SetEnabled(false);
 }
 
@@ -47,6 +49,7 @@ void Ladder::TurnOffNavmesh() {
 }
 
 void Ladder::TurnOnNavmesh() {
+    if (!setUp) return;
     if (navmesh) navmesh->SetActive(true);
     if (link) link->SetActive(true);
 }
@@ -96,6 +99,7 @@ Platform::Routine Ladder::SlideInto(Vector3 pos, Platform::Quaternion rotation) 
 
 void Ladder::EndCarry(Enemy& enemy) {
     if (canBeGrabbed) canBeGrabbed->SetKinematic();
+    setUp = true;
     TurnOnNavmesh();
     if (Platform::NavMeshAgent* enemyAgent = enemy.Agent()) enemyAgent->SetEnabled(false);
     enemy.Animation().SetPush(false);

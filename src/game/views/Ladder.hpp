@@ -69,8 +69,13 @@ public:
     // The carried ladder's agent plans on this surface (after Initialize).
     void UseSurface(Platform::NavMeshSurface* surface);
 
+    // The way up counts only once a pursuer has set the ladder up: lying on
+    // the floor, its link would lead from the floor to the floor 2.3 units
+    // on, through whatever wall stands there. Until then TurnOnNavmesh
+    // leaves it off.
     void TurnOffNavmesh();
     void TurnOnNavmesh();
+    bool SetUp() const { return setUp; }
 
     // The pursuer's reachability test (Enemy::Reaches), made with the
     // ladder's own agent on the ladder surface.
@@ -103,6 +108,7 @@ private:
 
     Platform::NavMeshAgent* agent = nullptr;
     Platform::Rigidbody* rigid = nullptr;
+    bool setUp = false;
     CanBeGrabbedObject* canBeGrabbed = nullptr;
 };
 

@@ -146,6 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"Pursuer 1", TurnRoute::Ladder, "Ladder 1", "Spot north", false},
                        {"Pursuer 2", TurnRoute::Partial, "", "", false}},
                       "win"},
+        // A ladder lying on the player's side with its length toward the
+        // wall is no way over it until a pursuer sets it up.
+        LadderVariant{"LadderLyingAgainstTheWallIsNoWayThrough",
+                      [](nlohmann::json& children) {
+                          auto& ladder = Child(children, "Ladder 1");
+                          ladder["position"] = {0, 0, -1.2};
+                          ladder["rotation"] = {0, 0, 0};
+                      },
+                      {{"Pursuer 1", TurnRoute::Partial, "", "", false}},
+                      "win"},
         // The player stands in a pen with no way in from any placeholder:
         // the pursuer still sets the ladder up, at the placeholder nearest
         // the player that a ladder can be carried to, and climbs in vain.
