@@ -28,14 +28,18 @@ struct DemoLevel {
     const char* events;  // the input script's events
 };
 
-// A level solved, then one where the pursuers get through.
+// A level solved, then one where the player shuts the wrong doorway and a
+// pursuer brings a ladder.
 constexpr DemoLevel kTour[] = {
-    {"1-01", "walk to the far side, then tap Done",
-     R"([{"t": 0.5, "joystick": [0, 1]}, {"t": 1.5, "joystick": [0, 0]},
+    {"1-02", "step out behind the crate and back in: it follows into the doorway",
+     R"([{"t": 0.0, "joystick": [0, 1]}, {"t": 1.0, "joystick": [0, 0]},
+         {"t": 1.7, "joystick": [0, -1]}, {"t": 2.2, "joystick": [0, 0]},
          {"t": 3.0, "press": "done"}])"},
-    {"levels/Test_Ladder", "stay behind the wall and tap Done: a pursuer brings a ladder",
-     R"([{"t": 0.0, "joystick": [0.3, 0]}, {"t": 0.2, "joystick": [0, 0]},
-         {"t": 1.5, "press": "done"}])"},
+    {"2-02", "shut the inner doorway, leaving the store and its ladder open",
+     R"([{"t": 0.0, "joystick": [0, 1]}, {"t": 0.9, "joystick": [1, 0]},
+         {"t": 1.2, "joystick": [0, 0]}, {"t": 1.9, "joystick": [-1, 0]},
+         {"t": 2.1, "joystick": [0, -1]}, {"t": 2.7, "joystick": [0, 0]},
+         {"t": 3.5, "press": "done"}])"},
 };
 
 std::string TurnLine(const Session::Turn& turn) {
@@ -98,7 +102,7 @@ int RunHeadlessDemo(const DemoOptions& options) {
             if (change.state == GameState::PlayerPhase)
                 say(fmt::format("  {:6.2f} s  the player moves: the countdown runs", change.t));
             else if (change.state == GameState::EnemyPhase)
-                say(fmt::format("  {:6.2f} s  time is up: the pursuers take their turns",
+                say(fmt::format("  {:6.2f} s  the player phase ends: the pursuers take their turns",
                                 change.t));
         };
         run.onTurn = [&say](const Session::Turn& turn) {
