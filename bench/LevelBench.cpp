@@ -26,11 +26,25 @@ namespace {
 constexpr const char* kScript = R"({"events": [{"t": 0.0, "joystick": [0.3, 0]},
                                              {"t": 0.2, "joystick": [0, 0]},
                                              {"t": 1.0, "press": "done"}]})";
+// Level 2-03 solved: the ladder pulled in, the nook and the shelter shut; two
+// pursuers search in vain, on the largest shipped level.
+constexpr const char* kSolve2_03 = R"({"events": [
+    {"t": 0.0, "joystick": [0, 1]}, {"t": 1.0, "joystick": [0, 0]},
+    {"t": 1.7, "joystick": [0, -1]}, {"t": 3.0, "joystick": [0, 0]},
+    {"t": 3.2, "joystick": [1, 0]}, {"t": 3.4, "joystick": [0, 1]},
+    {"t": 4.1, "joystick": [-1, 0]}, {"t": 4.3, "joystick": [0, 1]},
+    {"t": 5.42, "joystick": [-0.898, 0.439]}, {"t": 6.92, "joystick": [0, 1]},
+    {"t": 7.6, "joystick": [0, 0]}, {"t": 8.3, "joystick": [0, -1]},
+    {"t": 8.8, "joystick": [0, 0]}, {"t": 8.9, "joystick": [0.908, -0.419]},
+    {"t": 10.4, "joystick": [0, 1]}, {"t": 10.7, "joystick": [0, 0]},
+    {"t": 11.4, "joystick": [0, -1]}, {"t": 12.65, "joystick": [0, 0]},
+    {"t": 13.2, "press": "done"}]})";
 
 // Only the recorder among the analytics providers: the real ones would write
 // journals and run threads of their own while the run is timed.
 Lurkwood::Session::RunOptions BenchRun(const std::string& level,
-                                       const std::filesystem::path& dataDir) {
+                                       const std::filesystem::path& dataDir,
+                                       const char* script = kScript) {
     Lurkwood::Session::RunOptions options;
     options.assetRoot = LURKWOOD_ASSET_DIR;
     options.dataDir = dataDir;
@@ -38,14 +52,15 @@ Lurkwood::Session::RunOptions BenchRun(const std::string& level,
     options.maxSeconds = 60;
     options.realAnalytics = false;
     options.script =
-        Lurkwood::Session::InputScript::Parse(nlohmann::json::parse(kScript), "bench script");
+        Lurkwood::Session::InputScript::Parse(nlohmann::json::parse(script), "bench script");
     return options;
 }
 
-void BM_WholeLevelHeadless(benchmark::State& state, const char* level) {
+void BM_WholeLevelHeadless(benchmark::State& state, const char* level,
+                           const char* script = kScript) {
     Platform::Log::SetConsoleEnabled(false);
     const auto dataDir = std::filesystem::temp_directory_path() / "lurkwood-level-bench";
-    const auto options = BenchRun(level, dataDir);
+    const auto options = BenchRun(level, dataDir, script);
     double simulated = 0;
     double wall = 0;
     for (auto _ : state) {
@@ -65,6 +80,8 @@ BENCHMARK_CAPTURE(BM_WholeLevelHeadless, ladder, "levels/Test_Ladder")
 BENCHMARK_CAPTURE(BM_WholeLevelHeadless, rope_ladder, "levels/Test_RopeLadder")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeLevelHeadless, open, "levels/Test_Open")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeLevelHeadless, level_2_03_solved, "2-03", kSolve2_03)
+    ->Unit(benchmark::kMillisecond);
 
 using Lurkwood::Views::GameState;
 
@@ -77,11 +94,10 @@ struct PursuerPhaseFrames {
     std::size_t ladderTurns = 0;
 };
 
-// Plays `level` with the whole-level benchmark's script (a small move, Done
-// at one second), timing each frame.
-PursuerPhaseFrames PlayPursuerPhase(const std::string& level,
-                                    const std::filesystem::path& dataDir) {
-    auto options = BenchRun(level, dataDir);
+// Plays `level` from `script`, timing each frame.
+PursuerPhaseFrames PlayPursuerPhase(const std::string& level, const std::filesystem::path& dataDir,
+                                    const char* script) {
+    auto options = BenchRun(level, dataDir, script);
     PursuerPhaseFrames out;
     options.onFrame = [&out](const Lurkwood::Session::FrameTiming& frame) {
         if (frame.before == GameState::EnemyPhase || frame.after == GameState::EnemyPhase)
@@ -106,7 +122,8 @@ double Median(std::vector<double> values) {
 // figure to quote. Counters: the median frame of the phase, the frame that
 // decided the outcome (it saves the storage file), and where in the phase the
 // worst frame fell (0 is the frame of Done; the first turn's search is 1).
-void BM_PursuerPhaseFrames(benchmark::State& state, const char* level) {
+void BM_PursuerPhaseFrames(benchmark::State& state, const char* level,
+                           const char* script = kScript) {
     Platform::Log::SetConsoleEnabled(false);
     const auto dataDir = std::filesystem::temp_directory_path() / "lurkwood-phase-bench";
     std::vector<double> all;
@@ -114,7 +131,7 @@ void BM_PursuerPhaseFrames(benchmark::State& state, const char* level) {
         std::filesystem::remove_all(dataDir);
         PursuerPhaseFrames play;
         try {
-            play = PlayPursuerPhase(level, dataDir);
+            play = PlayPursuerPhase(level, dataDir, script);
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             break;
@@ -142,6 +159,12 @@ BENCHMARK_CAPTURE(BM_PursuerPhaseFrames, ladder, "levels/Test_Ladder")
     ->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PursuerPhaseFrames, rope_ladder, "levels/Test_RopeLadder")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_PursuerPhaseFrames, level_2_03_solved, "2-03", kSolve2_03)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(5)
