@@ -390,7 +390,13 @@ TEST_P(TutorialForceWinTest, ScoresOneSecondAboveTheAskedThreshold) {
 
 INSTANTIATE_TEST_SUITE_P(Stars, TutorialForceWinTest,
                          ::testing::Values(ForcedWin{5, 3}, ForcedWin{3, 3}, ForcedWin{2, 2},
-                                           ForcedWin{1, 1}, ForcedWin{0, 0}, ForcedWin{-1, 0}));
+                                           ForcedWin{1, 1}, ForcedWin{0, 0}, ForcedWin{-1, 0}),
+                         [](const auto& info) {
+                             const int star = info.param.star;
+                             return (star < 0 ? "Minus" + std::to_string(-star)
+                                              : std::to_string(star)) +
+                                    "Asked";
+                         });
 
 TEST_F(TutorialSceneTest, AForcedWinOfTheFirstTutorialIsItsCompletionToo) {
     auto* tutorial = Load<TutLevel1>("Tutorial_1_1");
