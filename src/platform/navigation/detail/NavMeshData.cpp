@@ -86,6 +86,15 @@ int NearestReachable(const dtNavMeshQuery& query, const Vector3& to, dtPolyRef* 
     return count;
 }
 
+// Calls `visit` with every tile that holds data.
+template <class Visit>
+void ForEachTile(const dtNavMesh& nav, Visit&& visit) {
+    for (int t = 0; t < nav.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = nav.getTile(t);
+        if (tile && tile->header) visit(*tile);
+    }
+}
+
 }  // namespace
 
 NavMeshData::NavMeshData() : query(dtAllocNavMeshQuery()) {}
@@ -401,47 +410,40 @@ bool NavMeshData::Raycast(const Vector3& from, const Vector3& to, const QueryOpt
 std::vector<NavMeshEdge> NavMeshData::PolygonEdges() const {
     std::vector<NavMeshEdge> edges;
     if (!mesh) return edges;
-    const dtNavMesh& nav = *mesh;
-    for (int t = 0; t < nav.getMaxTiles(); ++t) {
-        const dtMeshTile* tile = nav.getTile(t);
-        if (!tile || !tile->header) continue;
-        for (int p = 0; p < tile->header->polyCount; ++p) {
-            const dtPoly& poly = tile->polys[p];
+    ForEachTile(*mesh, [&edges](const dtMeshTile& tile) {
+        for (int p = 0; p < tile.header->polyCount; ++p) {
+            const dtPoly& poly = tile.polys[p];
             if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
             for (int j = 0; j < poly.vertCount; ++j) {
                 const unsigned short nei = poly.neis[j];
                 bool boundary = nei == 0;
                 if (nei & DT_EXT_LINK) {
                     boundary = true;
-                    for (unsigned int k = poly.firstLink; k != DT_NULL_LINK;
-                         k = tile->links[k].next)
-                        if (tile->links[k].edge == j) boundary = false;
+                    for (unsigned int k = poly.firstLink; k != DT_NULL_LINK; k = tile.links[k].next)
+                        if (tile.links[k].edge == j) boundary = false;
                 } else if (nei != 0 && nei - 1 < p) {
                     continue;  // drawn from the other side
                 }
                 NavMeshEdge e;
-                e.from = V(&tile->verts[poly.verts[j] * 3]);
-                e.to = V(&tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3]);
+                e.from = V(&tile.verts[poly.verts[j] * 3]);
+                e.to = V(&tile.verts[poly.verts[(j + 1) % poly.vertCount] * 3]);
                 e.boundary = boundary;
                 edges.push_back(e);
             }
         }
-    }
+    });
     return edges;
 }
 
 std::vector<NavMeshEdge> NavMeshData::LinkSegments() const {
     std::vector<NavMeshEdge> segments;
     if (!mesh) return segments;
-    const dtNavMesh& nav = *mesh;
-    for (int t = 0; t < nav.getMaxTiles(); ++t) {
-        const dtMeshTile* tile = nav.getTile(t);
-        if (!tile || !tile->header) continue;
-        for (int i = 0; i < tile->header->offMeshConCount; ++i) {
-            const dtOffMeshConnection& con = tile->offMeshCons[i];
+    ForEachTile(*mesh, [&segments](const dtMeshTile& tile) {
+        for (int i = 0; i < tile.header->offMeshConCount; ++i) {
+            const dtOffMeshConnection& con = tile.offMeshCons[i];
             segments.push_back({V(&con.pos[0]), V(&con.pos[3]), false});
         }
-    }
+    });
     return segments;
 }
 
