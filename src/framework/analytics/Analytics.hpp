@@ -27,45 +27,14 @@ public:
     static void Initialize(std::function<void()> onCompleted);
 
     static void LogEvent(const std::string& eventName, const Param& param);
-    static void OnSkinUnlocked(const Param& param);
-    static void OnStarBonus(const Param& param);
-    static void OnTutorialCompleted(std::int32_t step, const Param& param);
-    static void OnTutorialStart(std::int32_t lvl, const Param& param);
-    static void OnTutorialEnded(std::int32_t lvl, const Param& param);
-    static void OnLevelUp(std::int32_t lvl, const Param& param);
-    static void OnLevelStart(std::int32_t lvl, const Param& param);
-    static void OnLevelEnded(std::int32_t lvl, const Param& param);
-    static void OnLevelFailed(std::int32_t lvl, const Param& param);
-    static void OnLevelCompleted(std::int32_t lvl, const Param& param);
-    static void OnChapterUnlocked(const Param& param);
-    static void OnLevelHint(std::int32_t lvl, const Param& param);
-    static void OnLevelRetry(std::int32_t lvl, const Param& param);
-    static void OnLevelSkip(std::int32_t lvl, const Param& param);
-    static void OnCheckRewardedAvailable(const Param& param);
-    static void OnCheckRewardedAvailableAvailable(const Param& param);
-    static void OnCheckRewardedAvailableUnavailable(const Param& param);
-    static void OnLoadRewarded(const Param& param);
-    static void OnShowRewarded(std::int32_t count, const Param& param);
-    static void OnRewardedLoaded(const Param& param);
-    static void OnRewardedFailedToLoad(const Param& param);
-    static void OnRewardedOpening(const Param& param);
-    static void OnRewardedFailedToShow(const Param& param);
-    static void OnRewardedClicked(const Param& param);
-    static void OnRewardedUserEarnedReward(const Param& param);
-    static void OnRewardedClosed(const Param& param);
-    static void OnCheckInterstitialAvailable(const Param& param);
-    static void OnCheckInterstitialAvailableAvailable(const Param& param);
-    static void OnCheckInterstitialAvailableUnavailable(const Param& param);
-    static void OnCheckInterstitialAvailableCanceled(const Param& param);
-    static void OnLoadInterstitial(const Param& param);
-    static void OnShowInterstitial(std::int32_t count, const Param& param);
-    static void OnInterstitialLoaded(const Param& param);
-    static void OnInterstitialFailedToLoad(const Param& param);
-    static void OnInterstitialOpening(const Param& param);
-    static void OnInterstitialFailedToShow(const Param& param);
-    static void OnInterstitialClicked(const Param& param);
-    static void OnInterstitialClosed(const Param& param);
-    static void OnInterstitialLeavingApplication(const Param& param);
+
+    // One call per moment of AnalyticsMoments.hpp, with that moment's arguments.
+#define VANTORIL_PLAIN_MOMENT_CALL(member, ...) static void member(const Param& param);
+#define VANTORIL_NUMBERED_MOMENT_CALL(member, number, ...) \
+    static void member(std::int32_t number, const Param& param);
+    VANTORIL_ANALYTICS_MOMENTS(VANTORIL_PLAIN_MOMENT_CALL, VANTORIL_NUMBERED_MOMENT_CALL)
+#undef VANTORIL_PLAIN_MOMENT_CALL
+#undef VANTORIL_NUMBERED_MOMENT_CALL
 
     // Replaces the providers (the three of this build, created at next use,
     // when none are given) and forgets a pending completion. The old providers

@@ -1,6 +1,5 @@
 #include "framework/analytics/AttributionAnalytics.hpp"
 
-#include "framework/analytics/AppEventsAnalytics.hpp"
 #include "framework/debug/Vantlog.hpp"
 #include "platform/sdk/AttributionService.hpp"
 
@@ -44,23 +43,11 @@ void AttributionAnalytics::Milestone(const std::string& name) {
     if (it != tokens.end()) LogEvent(it->second, nullptr);
 }
 
-void AttributionAnalytics::OnTutorialCompleted(std::int32_t step, const Param&) {
-    if (step == 0) Milestone("tutorial_0_complete");
-}
-
-void AttributionAnalytics::OnLevelCompleted(std::int32_t lvl, const Param&) {
-    if (lvl == 0 || lvl == 2 || lvl == 4 || lvl == 9)
-        Milestone("level_" + std::to_string(lvl + 1) + "_win");
-}
-
-void AttributionAnalytics::OnShowRewarded(std::int32_t count, const Param&) {
-    if (AppEventsAnalytics::IsImpressionMilestone(count))
-        Milestone("ad_imp_rw_" + std::to_string(count));
-}
-
-void AttributionAnalytics::OnShowInterstitial(std::int32_t count, const Param&) {
-    if (AppEventsAnalytics::IsImpressionMilestone(count))
-        Milestone("ad_imp_is_" + std::to_string(count));
+void AttributionAnalytics::OnMoment(Moment moment, std::int32_t number, const Param&) {
+    if (Describe(moment).attribution != AttributionRule::Milestone) return;
+    // The milestones are named as the app-events service names the same
+    // moment; a value that is no milestone has no token.
+    if (const auto name = AppEventName(moment, number)) Milestone(*name);
 }
 
 }  // namespace Vantoril::AnalyticsSystem

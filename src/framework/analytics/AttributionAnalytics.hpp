@@ -33,12 +33,9 @@ public:
     // Tracks eventName as a token; the dictionary is not sent.
     void LogEvent(const std::string& eventName, const Param& param) override;
 
-    void OnTutorialCompleted(std::int32_t step, const Param& param) override;
-    void OnLevelCompleted(std::int32_t lvl, const Param& param) override;
-    void OnShowRewarded(std::int32_t count, const Param& param) override;
-    void OnShowInterstitial(std::int32_t count, const Param& param) override;
-
 private:
+    // The moments marked as milestones in the table.
+    void OnMoment(Moment moment, std::int32_t number, const Param& param) override;
     void Milestone(const std::string& name);
 
     std::shared_ptr<Platform::IAttributionService> service;
