@@ -58,6 +58,7 @@ TEST_F(SessionCommandTest, WinWritesTheWholeReport) {
     EXPECT_EQ(report["player"]["position"].size(), 3u);
     const auto& start = report["analytics"][0];
     EXPECT_EQ(start["moment"], "OnLevelStart");
+    EXPECT_EQ(start["event"], "level_start");
     EXPECT_EQ(start["lvl"], 0);
     EXPECT_EQ(start["params"][0],
               (nlohmann::json{{"key", "level"}, {"type", "string"}, {"value", "1"}}));
