@@ -1,5 +1,7 @@
 // Navigation cost on a 30 x 30 m walled level with 30 crates: a full build,
-// a rebuild after switching one ladder-sized ramp, and a path across.
+// a rebuild after switching one ladder-sized ramp, and a path across; in the
+// surface's default cells of 0.2 m and in the levels' cells of 0.1 m (the
+// last argument, in centimetres).
 //   lurkwood_bench --benchmark_filter=Nav --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
@@ -23,7 +25,7 @@ constexpr int kCanClimbLayer = 8;
 
 class WalledLevel {
 public:
-    WalledLevel() {
+    explicit WalledLevel(float cellSize) {
         Log::SetConsoleEnabled(false);
         if (Layers::NameToLayer("CanClimb") < 0) Layers::Define("CanClimb", kCanClimbLayer);
         const int climb = Layers::NameToLayer("CanClimb");
@@ -56,13 +58,14 @@ public:
         }
 
         // Set-up ladders' ways up the climbable walls, switched off. Tiles are
-        // 6.4 m; the first ramp lies inside one tile, the second across a
-        // tile edge, the third at a tile corner.
+        // 6.4 m in 0.2 m cells; there the first ramp lies inside one tile, the
+        // second across a tile edge, the third at a tile corner.
         ladders[0] = Ladder({9.6f, 1.5f, 9.8f});
         ladders[1] = Ladder({6.4f, 1.5f, 9.8f});
         ladders[2] = Ladder({12.8f, 1.5f, 18.3f});
 
         surface = engine.CreateGameObject("NavMesh")->AddComponent<NavMeshSurface>();
+        surface->cellSize = cellSize;
         engine.Step(1.0f / 60);
     }
 
@@ -90,8 +93,13 @@ private:
     }
 };
 
+// The cell size given in centimetres as the benchmark's argument `index`.
+float CellSize(const benchmark::State& state, int index = 0) {
+    return static_cast<float>(state.range(index)) / 100;
+}
+
 void BM_NavFullBuild(benchmark::State& state) {
-    WalledLevel level;
+    WalledLevel level(CellSize(state));
     for (auto _ : state) {
         level.surface->RemoveData();
         level.surface->BuildNavMesh();
@@ -99,10 +107,10 @@ void BM_NavFullBuild(benchmark::State& state) {
     state.counters["tiles"] = level.surface->LastBuildStats().tiles;
     state.counters["polygons"] = level.surface->LastBuildStats().polygons;
 }
-BENCHMARK(BM_NavFullBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavFullBuild)->ArgName("cell_cm")->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_NavRebuildAfterLadderPiece(benchmark::State& state) {
-    WalledLevel level;
+    WalledLevel level(CellSize(state, 1));
     level.surface->BuildNavMesh();
     GameObject& ladder = *level.ladders[state.range(0)];
     int rebuilt = 0;
@@ -113,19 +121,27 @@ void BM_NavRebuildAfterLadderPiece(benchmark::State& state) {
     }
     state.counters["tilesRebuilt"] = rebuilt;
 }
-// Argument: the ramp inside one tile, across a tile edge, at a tile corner.
-BENCHMARK(BM_NavRebuildAfterLadderPiece)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// Arguments: the ramp inside one tile, across a tile edge, at a tile corner;
+// the cell size.
+BENCHMARK(BM_NavRebuildAfterLadderPiece)
+    ->ArgNames({"ramp", "cell_cm"})
+    ->ArgsProduct({{0, 1, 2}, {20, 10}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_NavRebuildUnchanged(benchmark::State& state) {
-    WalledLevel level;
+    WalledLevel level(CellSize(state));
     level.surface->BuildNavMesh();
     for (auto _ : state) level.surface->BuildNavMesh();
     state.counters["tilesRebuilt"] = level.surface->LastBuildStats().tilesRebuilt;
 }
-BENCHMARK(BM_NavRebuildUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavRebuildUnchanged)
+    ->ArgName("cell_cm")
+    ->Arg(20)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_NavCalculatePath(benchmark::State& state) {
-    WalledLevel level;
+    WalledLevel level(CellSize(state));
     level.surface->BuildNavMesh();
     NavMeshPath path;
     for (auto _ : state) {
@@ -135,6 +151,6 @@ void BM_NavCalculatePath(benchmark::State& state) {
     state.counters["corners"] = static_cast<double>(path.corners.size());
     state.counters["complete"] = path.status == NavMeshPathStatus::PathComplete ? 1 : 0;
 }
-BENCHMARK(BM_NavCalculatePath)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavCalculatePath)->ArgName("cell_cm")->Arg(20)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/navigation/NavMeshSurface.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/log/Log.hpp"
@@ -77,7 +78,11 @@ bool NavMeshSurface::BuildNavMesh() {
     config.walkableSlopeDegrees = agentMaxSlope;
     config.walkableHeight = CeilCells(agentHeight, cellHeight);
     config.walkableClimb = FloorCells(agentClimb, cellHeight);
-    config.walkableRadius = CeilCells(agentRadius, cellSize);
+    // A cell is walkable when its centre lies farther than clearance from
+    // every obstacle: whole cells of it in the erosion, the rest by pushing
+    // the obstacles' footprints out (see CollectSettings::footprintInset).
+    const float clearance = std::max(0.0f, agentRadius - cellSize * 0.5f);
+    config.walkableRadius = FloorCells(clearance, cellSize);
     config.tileSize = tileSize;
     config.borderSize = config.walkableRadius + 3;
     config.maxEdgeLength = static_cast<int>(12.0f / cellSize);
@@ -92,6 +97,8 @@ bool NavMeshSurface::BuildNavMesh() {
     NavigationDetail::CollectSettings collect;
     collect.layerMask = layerMask;
     collect.walkableSlopeDegrees = agentMaxSlope;
+    collect.footprintInset =
+        cellSize * 0.5f - (clearance - static_cast<float>(config.walkableRadius) * cellSize);
     NavigationDetail::NavMeshInput input;
     NavigationDetail::CollectNavMeshInput(collect, input);
 

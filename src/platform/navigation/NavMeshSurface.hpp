@@ -16,9 +16,15 @@
 // Several surfaces may live in one scene (agents of different sizes, or
 // different layers); agents pick theirs by agentTypeId or explicitly.
 //
-// Lengths are rounded to whole cells: the radius up (0.5 m in 0.2 m cells
-// keeps 0.6 m from walls, so a doorway needs about 1.6 m), the climb down.
-// Mesh heights lie at most a cellHeight above the surfaces they stand for.
+// The mesh holds the cells on which the agent's body (a cylinder of
+// agentRadius) clears every collider: a cell counts when its centre lies more
+// than agentRadius - cellSize / 2 from every obstacle, so a gap as wide as
+// the body is a route and one a cell narrower is not; between the two it
+// hangs on where the gap falls on the grid. Edges of the mesh lie on cell
+// borders, within agentRadius - cellSize of obstacles at the nearest. A
+// collider turned about the vertical counts a little wider or narrower
+// (up to 0.2 cell) than it is. The climb is rounded down to whole cells;
+// mesh heights lie at most a cellHeight above the surfaces they stand for.
 #include <cstdint>
 #include <memory>
 #include <vector>

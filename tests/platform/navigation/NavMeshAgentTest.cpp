@@ -257,11 +257,11 @@ TEST_F(AgentTest, StopResetDisableAndWarp) {
 }
 
 TEST_F(AgentTest, PicksItsSurfaceByAgentTypeOrExplicitly) {
-    // A doorway 2 m wide at x = 0: radius 0.5 passes, radius 1 does not.
+    // A doorway 2 m wide at x = 0: radius 0.5 passes, radius 1.2 does not.
     WallAcross(0, 9, -5.5f);
     WallAcross(0, 9, 5.5f);
     NavMeshSurface* wide = Surface("Wide");
-    wide->agentRadius = 1.0f;
+    wide->agentRadius = 1.2f;
     wide->agentTypeId = 1;
     ASSERT_TRUE(surface->BuildNavMesh());
     ASSERT_TRUE(wide->BuildNavMesh());

@@ -26,9 +26,11 @@ TEST_F(NavigationTest, PathAroundAWallIsCompleteAndKeepsClearOfIt) {
     ASSERT_GE(path.corners.size(), 4u);  // start, round one end of the wall, end
     EXPECT_LT(Horizontal(path.corners.front(), from), 0.01f);
     EXPECT_LT(Horizontal(path.corners.back(), to), 0.01f);
-    // The mesh keeps the agent's radius (0.5) from the wall, less Recast's
-    // rounding to cells.
-    EXPECT_FALSE(PathEntersBox(path, wall->transform().Position(), {12, 2, 0.4f}, 0.3f));
+    // The mesh's edges keep at least the agent's radius less a cell from
+    // the wall, and the path hugs them going round.
+    const float clearance = ClearanceFromBox(path, wall->transform().Position(), {12, 2, 0.4f});
+    EXPECT_GE(clearance, surface->agentRadius - surface->cellSize - 0.01f);
+    EXPECT_LE(clearance, surface->agentRadius);
     // Round the nearer end (about 14 m), not the far one (about 20 m).
     EXPECT_LT(path.Length(), 15);
     for (const Vector3& c : path.corners) EXPECT_NEAR(c.y, 0, 0.01f);  // on the floor's top
@@ -51,7 +53,8 @@ TEST_F(NavigationTest, UnreachableEndsGivePartialPathsToTheNearestReachablePoint
          Status::PathComplete,
          {3, 0, 5},
          0.01f},
-        // The mesh stops a radius (0.5) short of the wall's face at z = -0.2.
+        // The mesh stops between a radius (0.5) and a radius less a cell
+        // (0.3) short of the wall's face at z = -0.2.
         {"wall across the whole floor",
          [](NavigationTest& t) {
              t.Floor();
@@ -59,8 +62,8 @@ TEST_F(NavigationTest, UnreachableEndsGivePartialPathsToTheNearestReachablePoint
          },
          {0, 0, 5},
          Status::PathPartial,
-         {0, 0, -0.7f},
-         0.25f},
+         {0, 0, -0.6f},
+         0.15f},
         {"end beyond the floor's edge",
          [](NavigationTest& t) { t.Floor(); },
          {0, 0, 25},
@@ -73,15 +76,16 @@ TEST_F(NavigationTest, UnreachableEndsGivePartialPathsToTheNearestReachablePoint
          Status::PathPartial,
          {0, 0, 5},
          0.01f},
+        // Wide, so that its front face is nearer to the end than its sides.
         {"end inside a crate",
          [](NavigationTest& t) {
              t.Floor();
-             t.Box("Crate", {0, 1, 5}, {2, 2, 2});
+             t.Box("Crate", {0, 1, 5}, {4, 2, 2});
          },
          {0, 1, 5},
          Status::PathPartial,
-         {0, 0, 3.5f},
-         0.3f},
+         {0, 0, 3.6f},
+         0.15f},
         // Two floors 2 m apart: the end's island is never reached; the path
         // stops at the near floor's edge, facing the end.
         {"end on another island",

@@ -3,6 +3,8 @@
 // floor and walls, a surface with the default settings, path helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -81,6 +83,24 @@ inline bool PathEntersBox(const NavMeshPath& path, const Vector3& center, const 
         }
     }
     return false;
+}
+
+// The least distance on the ground plane between the path and the box
+// (centre, size).
+inline float ClearanceFromBox(const NavMeshPath& path, const Vector3& center, const Vector3& size) {
+    const Vector2 half = Vector2(size.x, size.z) * 0.5f;
+    float least = INFINITY;
+    for (std::size_t i = 1; i < path.corners.size(); ++i) {
+        const Vector3 a = path.corners[i - 1], b = path.corners[i];
+        const int steps = 1 + static_cast<int>(Distance(a, b) / 0.01f);
+        for (int s = 0; s <= steps; ++s) {
+            const Vector3 p = a + (b - a) * (static_cast<float>(s) / static_cast<float>(steps));
+            const Vector2 outside =
+                glm::max(glm::abs(Vector2(p.x - center.x, p.z - center.z)) - half, Vector2(0));
+            least = std::min(least, glm::length(outside));
+        }
+    }
+    return least;
 }
 
 inline std::string Describe(const NavMeshPath& path) {

@@ -1,5 +1,6 @@
 #include "platform/navigation/detail/NavMeshInput.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -130,27 +131,44 @@ bool OnLayers(const GameObject& object, std::uint32_t mask) {
     return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
 }
 
-void CollectCollider(const Collider& collider, float slopeCos, NavMeshInput& out) {
-    ShapeWriter writer(out, collider.transform().LocalToWorldMatrix(), Walkable::BySlope, slopeCos,
-                       RecastArea(0));
+// A box's local half extents with its footprint moved in by `inset` world
+// units: each local axis by as much as it lies in the horizontal plane, so
+// that tops and bottoms stay where they are. A box never shrinks below a
+// sheet: a wall thinner than two insets still marks the cells it stands in.
+Vector3 InsetFootprint(const Matrix4& localToWorld, Vector3 half, float inset) {
+    if (inset == 0) return half;
+    for (int axis = 0; axis < 3; ++axis) {
+        const Vector3 world(localToWorld[axis]);
+        const float scale = glm::length(world);
+        if (scale <= 0) continue;
+        const float vertical = world.y / scale;
+        const float horizontal = std::sqrt(std::max(0.0f, 1 - vertical * vertical));
+        half[axis] = std::max(0.0f, half[axis] - inset * horizontal / scale);
+    }
+    return half;
+}
+
+void CollectCollider(const Collider& collider, const CollectSettings& settings, float slopeCos,
+                     NavMeshInput& out) {
+    const Matrix4 localToWorld = collider.transform().LocalToWorldMatrix();
+    ShapeWriter writer(out, localToWorld, Walkable::BySlope, slopeCos, RecastArea(0));
+    Vector3 half(0);
     switch (collider.ShapeKind()) {
         case ColliderShapeKind::Box:
-            WriteBox(writer, collider.center,
-                     static_cast<const BoxCollider&>(collider).size * 0.5f);
+            half = static_cast<const BoxCollider&>(collider).size * 0.5f;
             break;
         case ColliderShapeKind::Capsule: {
             const auto& capsule = static_cast<const CapsuleCollider&>(collider);
-            Vector3 half(capsule.radius);
+            half = Vector3(capsule.radius);
             const int axis = capsule.direction < 0 || capsule.direction > 2 ? 1 : capsule.direction;
             half[axis] = std::max(capsule.height * 0.5f, capsule.radius);
-            WriteBox(writer, collider.center, half);
             break;
         }
         case ColliderShapeKind::Sphere:
-            WriteBox(writer, collider.center,
-                     Vector3(static_cast<const SphereCollider&>(collider).radius));
+            half = Vector3(static_cast<const SphereCollider&>(collider).radius);
             break;
     }
+    WriteBox(writer, collider.center, InsetFootprint(localToWorld, half, settings.footprintInset));
 }
 
 }  // namespace
@@ -171,7 +189,7 @@ void CollectNavMeshInput(const CollectSettings& settings, NavMeshInput& out) {
     for (const Collider* collider : engine.FindObjectsOfType<Collider>()) {
         if (!collider->Enabled() || collider->isTrigger) continue;
         if (!OnLayers(collider->gameObject(), settings.layerMask)) continue;
-        CollectCollider(*collider, slopeCos, out);
+        CollectCollider(*collider, settings, slopeCos, out);
     }
 
     for (const NavMeshPiece* piece : engine.FindObjectsOfType<NavMeshPiece>()) {

@@ -45,6 +45,11 @@ struct NavMeshInput {
 struct CollectSettings {
     std::uint32_t layerMask = 0xffffffffu;
     float walkableSlopeDegrees = 45;
+    // How far each collider's footprint is pulled in, horizontally, before it
+    // is rasterised (negative: pushed out). Recast marks every cell a shape
+    // touches, however little; pulled in by half a cell, a collider marks
+    // exactly the cells whose centres it covers.
+    float footprintInset = 0;
 };
 
 // Our area index (0 = walkable) as a Recast/Detour area id; 0 is Recast's "none".
