@@ -248,6 +248,21 @@ INSTANTIATE_TEST_SUITE_P(
                  6.4, "Ladder 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class NarrowSlotTest : public GameViewsTests::ShippedLevelTest {};
+
+// The crate of 1-02 pulled for a moment only stops short in the doorway and
+// leaves a slot beside it that the player fits through: so does the pursuer.
+TEST_F(NarrowSlotTest, Level1_02CrateLeftHalfInTheDoorwayLetsThePursuerIn) {
+    const auto r = Play("1-02",
+                        Script(R"({"t": 0.0, "joystick": [0, 1]}, {"t": 1.0, "joystick": [0, 0]},
+                                  {"t": 1.7, "joystick": [0, -1]}, {"t": 1.78, "joystick": [0, 0]})",
+                               3.0),
+                        40);
+    EXPECT_EQ(r.outcome, "lost");
+    ASSERT_EQ(r.turns.size(), 1u);
+    EXPECT_EQ(r.turns[0].route, TurnRoute::Direct);
+}
+
 class ListedLevelsTest : public GameViewsTests::ShippedLevelTest {};
 
 TEST_F(ListedLevelsTest, EveryListedLevelLoadsAndWaitsForTheFirstMove) {
