@@ -1,9 +1,16 @@
 #include "game/views/Ladder.hpp"
 
+#include <cmath>
+#include <cstdint>
+
 #include "framework/debug/Vantlog.hpp"
+#include "game/GameComponents.hpp"
 #include "game/views/CanBeGrabbedObject.hpp"
+#include "game/views/CanClimb.hpp"
 #include "game/views/Enemy.hpp"
 #include "platform/navigation/NavMeshAgent.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/physics/RaycastHit.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Transform.hpp"
@@ -97,9 +104,30 @@ Platform::Routine Ladder::SlideInto(Vector3 pos, Platform::Quaternion rotation) 
     co_await turn->WaitForCompletion();
 }
 
+bool Ladder::StandsAgainstClimbableWall() const {
+    Vector3 facing = transform().Forward();
+    facing.y = 0;
+    if (glm::length(facing) < 1e-4f) return false;
+    facing = glm::normalize(facing);
+    const Vector3 foot = transform().Position();
+    const Vector3 origin(foot.x, CanClimb::kProbeHeight, foot.z);
+    // Whatever stands in front of the ladder counts, but not the characters
+    // and ladders that may pass there.
+    const std::uint32_t blocking =
+        Platform::Physics::DefaultRaycastLayers &
+        ~((1u << kPlayerLayer) | (1u << kLadderLayer) | (1u << kLadderWayLayer));
+    Platform::RaycastHit hit;
+    if (!Platform::Physics::Raycast(origin, facing, kRadius + kStandTolerance, blocking, hit))
+        return false;
+    return hit.gameObject()->Layer() == kCanClimbLayer &&
+           glm::dot(hit.normal, -facing) >= std::cos(glm::radians(kMostLeanDegrees));
+}
+
 void Ladder::EndCarry(Enemy& enemy) {
     if (canBeGrabbed) canBeGrabbed->SetKinematic();
-    setUp = true;
+    setUp = StandsAgainstClimbableWall();
+    if (!setUp)
+        Vantlog::LogFormat("{0} stands against no climbable wall: no way up", gameObject().Name());
     TurnOnNavmesh();
     if (Platform::NavMeshAgent* enemyAgent = enemy.Agent()) enemyAgent->SetEnabled(false);
     enemy.Animation().SetPush(false);

@@ -52,6 +52,11 @@ public:
     static constexpr float kRopeMaxSteering = 0.3f;
     // The ladder's agent only follows a towed ladder; it must never lag.
     static constexpr float kRopeAgentSpeed = 999.0f;
+    // A ladder stands set up against a climbable wall when that wall is the
+    // first thing ahead of its foot within kRadius and this much more, and
+    // it faces the wall within kMostLeanDegrees.
+    static constexpr float kStandTolerance = 0.2f;
+    static constexpr float kMostLeanDegrees = 30.0f;
 
     float moveSpeed = 3.5f;
     Platform::GameObject* navmesh = nullptr;
@@ -69,13 +74,17 @@ public:
     // The carried ladder's agent plans on this surface (after Initialize).
     void UseSurface(Platform::NavMeshSurface* surface);
 
-    // The way up counts only once a pursuer has set the ladder up: lying on
-    // the floor, its link would lead from the floor to the floor 2.3 units
-    // on, through whatever wall stands there. Until then TurnOnNavmesh
-    // leaves it off.
+    // The way up counts only where a pursuer has set the ladder up against
+    // a climbable wall: elsewhere (lying where it was left, or held back by
+    // its rope short of its spot) its link would lead from the floor to the
+    // floor 2.3 units on, through whatever wall stands there. Until then
+    // TurnOnNavmesh leaves it off.
     void TurnOffNavmesh();
     void TurnOnNavmesh();
     bool SetUp() const { return setUp; }
+    // Facing a climbable wall from where a set-up ladder stands (see
+    // kStandTolerance), with nothing else in between.
+    bool StandsAgainstClimbableWall() const;
 
     // The pursuer's reachability test (Enemy::Reaches), made with the
     // ladder's own agent on the ladder surface.

@@ -2,9 +2,10 @@
 // the rope can hold it back: the shipped Test_RopeLadder is Test_Ladder with
 // such a rope. With slack to spare the ladder is set up and climbed; on a
 // short rope it is held back, fixed where it stopped after five seconds, and
-// the pursuer gets only as far as that leaves it.
+// is no way up.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -53,5 +54,53 @@ TEST_F(RopeLadderTest, ShortRopeHoldsTheLadderBackAndTheCarryGivesUpAfterFiveSec
     ASSERT_TRUE(r.outcomeTime.has_value());
     EXPECT_GT(*r.outcomeTime - TimeOf(r, GameState::EnemyPhase), Ladder::kRopeCarryTimeoutSeconds);
 }
+
+// Wherever a carry leaves the ladder, its way up counts only if it stands
+// set up against a climbable wall. A rope of 5.4 holds it back askew, about
+// 1.1 short of the climbable wall it points at; the wall made ordinary, even
+// the slack rope's ladder set up at its spot leads nowhere.
+struct RopeHeldCase {
+    const char* name;
+    double restLength;
+    bool wallClimbable;
+    bool heldBack;
+    const char* outcome;
+};
+
+void PrintTo(const RopeHeldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RopeHeldLadderTest : public GameViewsTests::ShippedLevelTest,
+                           public ::testing::WithParamInterface<RopeHeldCase> {};
+
+TEST_P(RopeHeldLadderTest, IsAWayUpOnlyWhereItStandsAgainstAClimbableWall) {
+    const RopeHeldCase& c = GetParam();
+    const auto r = PlayVariant(
+        "levels/Test_RopeLadder",
+        [&c](nlohmann::json& children) {
+            Child(children, "Tow rope")["override"]["Rope"]["restLength"] = c.restLength;
+            if (!c.wallClimbable) Child(children, "Climb wall")["layer"] = "Default";
+        },
+        kMoveThenDone, 40);
+    ASSERT_EQ(r.turns.size(), 1u);
+    EXPECT_EQ(r.turns[0].route, TurnRoute::Ladder);
+    EXPECT_EQ(log.Contains(Platform::LogLevel::Info,
+                           "Ladder 1 held back by its rope: it stays where it stopped"),
+              c.heldBack);
+    const bool wayUp = std::string(c.outcome) == "lost";
+    EXPECT_EQ(log.Contains(Platform::LogLevel::Info,
+                           "Ladder 1 stands against no climbable wall: no way up"),
+              !wayUp);
+    EXPECT_EQ(r.outcome, c.outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ropes, RopeHeldLadderTest,
+    ::testing::Values(RopeHeldCase{"SetUpAgainstTheClimbableWall", 9, true, false, "lost"},
+                      RopeHeldCase{"SetUpAgainstAnOrdinaryWall", 9, false, false, "win"},
+                      RopeHeldCase{"HeldBackPointingAtTheClimbableWall", 5.4, true, true, "win"},
+                      RopeHeldCase{"HeldBackPointingAtAnOrdinaryWall", 5.4, false, true, "win"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
