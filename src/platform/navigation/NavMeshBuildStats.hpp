@@ -1,6 +1,17 @@
 #pragma once
 // What the last BuildNavMesh of a surface did, for tests and tools.
+#include <string>
+#include <vector>
+
 namespace Platform {
+
+// A tile that Recast could not build: the mesh goes without it.
+struct NavMeshTileFailure {
+    int tileX = 0;
+    int tileZ = 0;
+    std::string stage;   // "rasterise", "regions", ...
+    std::string detail;  // Recast's own messages, if it gave any
+};
 
 struct NavMeshBuildStats {
     int sources = 0;       // colliders and pieces collected
@@ -10,6 +21,8 @@ struct NavMeshBuildStats {
     int tilesReused = 0;   // taken unchanged from the previous build
     int tilesWithPolygons = 0;
     int polygons = 0;
+    // Tiles that failed in this build; they are tried again in the next.
+    std::vector<NavMeshTileFailure> failures;
     bool succeeded = false;
 };
 

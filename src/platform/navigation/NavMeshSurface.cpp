@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/log/Log.hpp"
 #include "platform/navigation/detail/NavMeshData.hpp"
@@ -103,7 +104,12 @@ bool NavMeshSurface::BuildNavMesh() {
     NavigationDetail::CollectNavMeshInput(collect, input);
 
     if (!data) data = std::make_unique<NavMeshData>();
-    return data->Build(config, input, stats);
+    const bool built = data->Build(config, input, stats);
+    for (const NavMeshTileFailure& f : stats.failures)
+        Log::Error(Describe() + ": tile (" + std::to_string(f.tileX) + ", " +
+                   std::to_string(f.tileZ) + ") failed at the " + f.stage + " stage" +
+                   (f.detail.empty() ? "" : " (" + f.detail + ")") + "; the mesh goes without it");
+    return built;
 }
 
 void NavMeshSurface::RemoveData() {

@@ -75,7 +75,9 @@ public:
     void Read(FieldReader& fields);
 
     // Collects the scene's input and builds the mesh, reusing unchanged tiles.
-    // False (with a logged error) when the settings are unusable.
+    // False (with a logged error) when the settings are unusable, or when a
+    // tile fails to build: the error and LastBuildStats().failures name the
+    // tile and the stage, and the mesh holds every other tile.
     bool BuildNavMesh();
     // Drops the mesh and every cached tile; the next build starts afresh.
     void RemoveData();

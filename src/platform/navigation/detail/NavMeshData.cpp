@@ -204,12 +204,18 @@ bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input
                                   input.areas.begin() + static_cast<std::ptrdiff_t>(first),
                                   input.areas.begin() + static_cast<std::ptrdiff_t>(first + count));
             }
-            next[key] = CachedTile{hash.Value(), BuildTile(config, input, tile)};
             ++stats.tilesRebuilt;
+            TileBuildResult built = BuildTile(config, input, tile);
+            if (built.failedStage) {
+                // Not cached: the next build tries the tile again.
+                stats.failures.push_back({tx, tz, built.failedStage, std::move(built.detail)});
+                continue;
+            }
+            next[key] = CachedTile{hash.Value(), std::move(built.data)};
         }
     }
     tiles = std::move(next);
-    stats.succeeded = AssembleMesh(config, stats);
+    stats.succeeded = AssembleMesh(config, stats) && stats.failures.empty();
     return stats.succeeded;
 }
 

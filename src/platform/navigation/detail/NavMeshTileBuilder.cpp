@@ -27,6 +27,20 @@ using RecastPtr = std::unique_ptr<T, RecastFree>;
 
 constexpr unsigned short kWalkFlag = 1;
 
+// Keeps what Recast says about its failures, to go with the failed stage.
+class RecastMessages final : public rcContext {
+public:
+    RecastMessages() : rcContext(true) { enableTimer(false); }
+    std::string text;
+
+protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category == RC_LOG_PROGRESS) return;
+        if (!text.empty()) text += "; ";
+        text.append(msg, static_cast<std::size_t>(len));
+    }
+};
+
 }  // namespace
 
 std::uint64_t TileBuildConfig::Hash() const {
@@ -65,8 +79,8 @@ TileRect TileRectOf(const TileBuildConfig& config, int tileX, int tileZ) {
     return r;
 }
 
-std::vector<unsigned char> BuildTile(const TileBuildConfig& config, const NavMeshInput& input,
-                                     const TileInput& tile) {
+TileBuildResult BuildTile(const TileBuildConfig& config, const NavMeshInput& input,
+                          const TileInput& tile) {
     rcConfig cfg{};
     cfg.cs = config.cellSize;
     cfg.ch = config.cellHeight;
@@ -100,16 +114,22 @@ std::vector<unsigned char> BuildTile(const TileBuildConfig& config, const NavMes
     cfg.bmax[1] = std::ceil(tile.maxY / cfg.ch) * cfg.ch + cfg.ch;
     cfg.bmax[2] = static_cast<float>(tile.tileZ + 1) * tw + pad;
 
-    rcContext ctx(false);
+    RecastMessages ctx;
+    TileBuildResult result;
+    auto fail = [&](const char* stage) {
+        result.failedStage = stage;
+        result.detail = ctx.text;
+        return std::move(result);
+    };
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
                                        cfg.cs, cfg.ch))
-        return {};
+        return fail("heightfield");
     const int vertexCount = static_cast<int>(input.vertices.size() / 3);
     const int triangleCount = static_cast<int>(tile.areas.size());
     if (!rcRasterizeTriangles(&ctx, input.vertices.data(), vertexCount, tile.triangles.data(),
                               tile.areas.data(), triangleCount, *solid, cfg.walkableClimb))
-        return {};
+        return fail("rasterise");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
@@ -117,26 +137,27 @@ std::vector<unsigned char> BuildTile(const TileBuildConfig& config, const NavMes
     RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!chf ||
         !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-        return {};
+        return fail("compact heightfield");
     solid.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return {};
-    if (!rcBuildDistanceField(&ctx, *chf)) return {};
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("erode");
+    if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field");
     if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
-        return {};
+        return fail("regions");
 
     RecastPtr<rcContourSet> contours(rcAllocContourSet());
     if (!contours ||
         !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-        return {};
-    if (contours->nconts == 0) return {};
+        return fail("contours");
+    if (contours->nconts == 0) return result;
 
     RecastPtr<rcPolyMesh> polys(rcAllocPolyMesh());
-    if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys)) return {};
-    if (polys->npolys == 0) return {};
+    if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys))
+        return fail("polygon mesh");
+    if (polys->npolys == 0) return result;
     RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
     if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *chf, cfg.detailSampleDist,
                                           cfg.detailSampleMaxError, *detail))
-        return {};
+        return fail("detail mesh");
     // rcBuildPolyMeshDetail lifts its vertices a cell above the polygon
     // vertices; put them back on the surface the polygons describe.
     for (int i = 0; i < detail->nverts; ++i) detail->verts[i * 3 + 1] -= cfg.ch;
@@ -191,10 +212,10 @@ std::vector<unsigned char> BuildTile(const TileBuildConfig& config, const NavMes
 
     unsigned char* data = nullptr;
     int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) return {};
-    std::vector<unsigned char> blob(data, data + size);
+    if (!dtCreateNavMeshData(&params, &data, &size)) return fail("tile data");
+    result.data.assign(data, data + size);
     dtFree(data);
-    return blob;
+    return result;
 }
 
 }  // namespace Platform::NavigationDetail

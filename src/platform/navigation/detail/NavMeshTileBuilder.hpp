@@ -2,6 +2,7 @@
 // Private to the navigation sources: Recast's pipeline for one tile, from the
 // triangles and links that touch it to Detour tile data.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/navigation/detail/NavMeshInput.hpp"
@@ -51,8 +52,14 @@ struct TileInput {
     std::vector<const InputLink*> links;  // starting in the tile
 };
 
-// Detour tile data for the tile; empty when no polygon comes out.
-std::vector<unsigned char> BuildTile(const TileBuildConfig& config, const NavMeshInput& input,
-                                     const TileInput& tile);
+struct TileBuildResult {
+    std::vector<unsigned char> data;  // empty when no polygon comes out
+    const char* failedStage = nullptr;
+    std::string detail;  // what Recast logged, joined
+};
+
+// Detour tile data for the tile, or the stage of the pipeline that failed.
+TileBuildResult BuildTile(const TileBuildConfig& config, const NavMeshInput& input,
+                          const TileInput& tile);
 
 }  // namespace Platform::NavigationDetail
