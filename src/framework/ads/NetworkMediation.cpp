@@ -15,6 +15,20 @@ NetworkMediation::NetworkMediation()
           std::make_unique<Platform::AdNetworkService>(Platform::SdkSettings::Load().ads),
           Platform::BuildSettings::Current().AdNetworkAppKey()) {}
 
+namespace {
+
+Platform::AdNetworkSettings SeededSettings(std::uint64_t fillSeed) {
+    Platform::AdNetworkSettings settings = Platform::SdkSettings::Load().ads;
+    settings.seed = fillSeed;
+    return settings;
+}
+
+}  // namespace
+
+NetworkMediation::NetworkMediation(std::uint64_t fillSeed)
+    : NetworkMediation(std::make_unique<Platform::AdNetworkService>(SeededSettings(fillSeed)),
+                       Platform::BuildSettings::Current().AdNetworkAppKey()) {}
+
 NetworkMediation::NetworkMediation(std::unique_ptr<Platform::IAdNetwork> network,
                                    std::string appKey)
     : appKey(std::move(appKey)), network(std::move(network)) {}

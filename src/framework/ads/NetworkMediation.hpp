@@ -2,6 +2,7 @@
 // The adapter over the advertising network. Each operation is one call into
 // the network; each network notification it listens to raises the matching
 // event on the thread that delivered it.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,9 @@ public:
     // The network of this build, tuned by sdk_settings.json, with the
     // application key of the build settings.
     NetworkMediation();
+    // The same, with the network's fill decisions drawn from `fillSeed`
+    // instead of the file's: a level run's own seed.
+    explicit NetworkMediation(std::uint64_t fillSeed);
     NetworkMediation(std::unique_ptr<Platform::IAdNetwork> network, std::string appKey);
     ~NetworkMediation() override;
 

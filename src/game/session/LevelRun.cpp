@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "framework/ads/Ads.hpp"
+#include "framework/ads/NetworkMediation.hpp"
 #include "framework/analytics/Analytics.hpp"
 #include "framework/analytics/AppEventsAnalytics.hpp"
 #include "framework/analytics/AttributionAnalytics.hpp"
@@ -243,6 +244,7 @@ RunResult RunLevel(const RunOptions& options) {
     auto reports = std::make_shared<std::vector<RecordedReport>>();
     {
         Platform::Engine engine;
+        engine.Random().Seed(options.seed);
         Platform::HeadlessDriver driver(engine);
         driver.SetPacedToWallClock(options.pacedToWallClock);
         // Subscribed before the input state is made, so that what it feeds
@@ -283,6 +285,9 @@ RunResult RunLevel(const RunOptions& options) {
                 Vantoril::RemoteConfig::RemoteConfig::Reset();
             }
         } launchScope{options.launchServices};
+        if (options.launchServices)
+            Vantoril::AdsSystem::Ads::Reset(
+                std::make_unique<Vantoril::AdsSystem::NetworkMediation>(options.seed));
         Vantoril::AnalyticsSystem::Analytics::Initialize([launch = options.launchServices] {
             if (!launch) return;
             Vantoril::RemoteConfig::RemoteConfig::Fetch(

@@ -1,28 +1,29 @@
 #include "game/views/ViewRandom.hpp"
 
-#include <random>
+#include "platform/scene/Engine.hpp"
 
 namespace Lurkwood::Views::ViewRandom {
 
 namespace {
 
-std::mt19937& Generator() {
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
+Platform::RandomStream& Stream() {
+    return Platform::Engine::Get().Random();
 }
 
 }  // namespace
 
 int Range(int min, int max) {
-    return std::uniform_int_distribution<int>(min, max)(Generator());
+    return Stream().Range(min, max);
 }
 
 Platform::Vector3 InsideUnitSphere() {
-    std::uniform_real_distribution<float> coordinate(-1.0f, 1.0f);
+    auto& stream = Stream();
     // Rejection keeps the points uniform over the ball rather than the cube.
     while (true) {
-        const Platform::Vector3 p{coordinate(Generator()), coordinate(Generator()),
-                                  coordinate(Generator())};
+        const float x = stream.Range(-1.0f, 1.0f);
+        const float y = stream.Range(-1.0f, 1.0f);
+        const float z = stream.Range(-1.0f, 1.0f);
+        const Platform::Vector3 p{x, y, z};
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }

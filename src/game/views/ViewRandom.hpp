@@ -1,6 +1,7 @@
 #pragma once
 // The random draws of level play (celebrations, bursting lock pieces). They
-// only dress the scene, so one shared generator is enough.
+// come from the running engine's stream, which a level run seeds with its
+// own seed: the same script and seed replay the same bursts.
 #include <vector>
 
 #include "platform/math/Math.hpp"

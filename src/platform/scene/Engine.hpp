@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/RandomStream.hpp"
 #include "platform/scene/Event.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Scene.hpp"
@@ -40,6 +41,9 @@ public:
     SceneManager& Scenes() { return *scenes; }
     RoutineScheduler& Routines() { return routines; }
     TweenManager& Tweens() { return tweens; }
+    // Every random draw of the game world comes from here, so that whoever
+    // runs the engine decides with one seed what a run draws.
+    RandomStream& Random() { return random; }
 
     GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
     // Destroyed at the end of the frame; reads as destroyed from then on.
@@ -109,6 +113,7 @@ private:
     std::unique_ptr<SceneManager> scenes;
     RoutineScheduler routines;
     TweenManager tweens;
+    RandomStream random;
 
     std::vector<Component*> updateList;  // live, enabled components in enable order
     int iterating = 0;

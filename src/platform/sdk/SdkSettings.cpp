@@ -9,6 +9,7 @@
 //       "headless_close_seconds": 2.0,  a full-screen ad closes itself after this, >= 0
 //       "rewarded_watch_seconds": 1.5,  closed sooner, a rewarded ad grants nothing, >= 0
 //       "seed": 1                       of the fill decisions, a non-negative integer
+//                                       (a level run draws them from its own seed)
 //     },
 //     "analytics": {
 //       "dependency_check_seconds": 0.1,  the app-events check finishes after this

@@ -3,6 +3,7 @@
 // EditorMediation's coin flips.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/log/Log.hpp"
 #include "platform/sdk/AdNetworkService.hpp"
 #include "platform/sdk/BuildSettings.hpp"
+#include "platform/sdk/SdkSettings.hpp"
 
 using namespace Vantoril::AdsSystem;
 using Names = std::vector<std::string>;
@@ -224,6 +226,22 @@ TEST(NetworkMediationSettings, TheBuildsKeyStartsTheNetworkAndNeverReachesTheLog
         Platform::DataDirectory::ClearOverride();
     }
     Platform::BuildSettings::Install({});
+}
+
+// A level run hands its own seed to the network; the rest of the file's
+// tuning still holds.
+TEST(NetworkMediationSettings, AFillSeedOfItsOwnReplacesOnlyTheFilesSeed) {
+    Testing::ScratchDirectory scratch;
+    std::ofstream(scratch.Path() / Platform::SdkSettings::kFileName)
+        << R"({"ads": {"fill_probability": 0.25, "seed": 99}})";
+    Platform::DataDirectory::SetOverride(scratch.Path());
+    NetworkMediation seeded(5);
+    NetworkMediation fromFile;
+    Platform::DataDirectory::ClearOverride();
+    const auto& settings = dynamic_cast<Platform::AdNetworkService&>(seeded.Network()).Settings();
+    EXPECT_EQ(settings.seed, 5u);
+    EXPECT_DOUBLE_EQ(settings.fillProbability, 0.25);
+    EXPECT_EQ(dynamic_cast<Platform::AdNetworkService&>(fromFile.Network()).Settings().seed, 99u);
 }
 
 TEST(DummyMediationTest, EverythingIsAvailableAndARewardComesBeforeItsCloseAtOnce) {

@@ -44,24 +44,10 @@ using Lurkwood::Views::TutMoveHereArea;
 using Lurkwood::Views::TutorialLevel;
 using Vantoril::GameCore::ServiceLocator;
 
-// The scripts that finish each shipped tutorial. Joystick y walks north (+z)
-// under the shipped camera rig, at 5 units a second at full tilt.
-//   tut_1_1: north-west into area 1, then east along z = 0 into area 2.
-//   tut_1_2, tut_3_1: a step north brings the crate (A) into reach; standing
-//            still grabs it; walking south drags it into the spot behind.
-//   tut_2_1: north into area 1 by the climbing wall, then south-east into
-//            area 2.
-//   tut_3_2: north into the spot.
-constexpr const char* kTut11 =
-    R"([{"t": 0.0, "joystick": [-0.6, 0.8]}, {"t": 1.0, "joystick": [0, 0]},
-    {"t": 1.5, "joystick": [1, 0]}, {"t": 2.7, "joystick": [0, 0]}])";
-constexpr const char* kGrabAndDragSouth = R"([{"t": 0.0, "joystick": [0, 1]},
-    {"t": 0.3, "joystick": [0, 0]}, {"t": 1.2, "joystick": [0, -1]},
-    {"t": 2.4, "joystick": [0, 0]}])";
-constexpr const char* kTut21 = R"([{"t": 0.0, "joystick": [0, 1]}, {"t": 0.6, "joystick": [0, 0]},
-    {"t": 1.0, "joystick": [0.8, -0.6]}, {"t": 2.0, "joystick": [0, 0]}])";
-constexpr const char* kTut32 =
-    R"([{"t": 0.0, "joystick": [0, 1]}, {"t": 1.2, "joystick": [0, 0]}])";
+using GameViewsTests::kGrabAndDragSouth;
+using GameViewsTests::kTut11;
+using GameViewsTests::kTut21;
+using GameViewsTests::kTut32;
 
 struct Completion {
     const char* level;
