@@ -14,6 +14,9 @@ Timer::~Timer() {
 }
 
 void Timer::Count() {
+    // One routine per timer: a second would count twice as fast, and the
+    // destructor stops only the routine it knows of.
+    Stop();
     paused = false;
     routine = Runner::Instance()->StartRoutine(CountDown());
 }

@@ -22,7 +22,8 @@ public:
     const float Duration;
     float Remaining;  // not clamped: usually a little below zero at time-up
 
-    // Starts counting; the first step runs at once. Call once per timer.
+    // Starts counting; the first step runs at once. Counting again goes on
+    // from Remaining in place of the running countdown.
     void Count();
     // Ends the countdown for good, without OnTimeUp or the callback.
     void Stop();

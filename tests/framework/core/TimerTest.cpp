@@ -101,4 +101,21 @@ TEST_F(TimerTest, DestroyingARunningTimerEndsItsRoutine) {
     EXPECT_EQ(engine->Routines().Count(), 0u);
 }
 
+// A second Count takes the place of the first countdown: one step a frame,
+// and nothing left running to read the timer once it is gone.
+TEST_F(TimerTest, CountingAgainReplacesTheRunningCountdown) {
+    {
+        Timer timer(10.0f, nullptr);
+        Frame();
+        timer.Count();
+        timer.Count();
+        EXPECT_FLOAT_EQ(timer.Remaining, 9.5f);  // each Count takes its first step at once
+        Frame();
+        EXPECT_FLOAT_EQ(timer.Remaining, 9.25f);
+        EXPECT_EQ(engine->Routines().Count(), 1u);
+    }
+    Frame();
+    EXPECT_EQ(engine->Routines().Count(), 0u);
+}
+
 }  // namespace
