@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -29,18 +30,30 @@ public:
         return id;
     }
 
+    // A handler named by text: equal tags are equal by their characters, not
+    // by where the compiler happened to keep them.
+    static HandlerId Tagged(const void* owner, const char* tag) {
+        HandlerId id;
+        id.owner = owner;
+        id.type = typeid(Tag);
+        id.tag = tag ? tag : "";
+        return id;
+    }
+
     bool operator==(const HandlerId& other) const {
         return owner == other.owner && type == other.type && keySize == other.keySize &&
-               std::memcmp(key.data(), other.key.data(), keySize) == 0;
+               std::memcmp(key.data(), other.key.data(), keySize) == 0 && tag == other.tag;
     }
     const void* Owner() const { return owner; }
 
 private:
+    struct Tag {};
     static constexpr std::size_t kKeySize = 16;
     const void* owner = nullptr;
     std::type_index type = typeid(void);
     std::array<unsigned char, kKeySize> key{};
     std::size_t keySize = 0;
+    std::string tag;
 };
 
 template <class... Args>
@@ -57,11 +70,11 @@ public:
     // A free function.
     Listener(void (*function)(Args...)) : id(HandlerId::Of(nullptr, function)), fn(function) {}
 
-    // Any callable, with an explicit identity: the same (owner, tag) names the
-    // same listener. Handy for lambdas: Listener(this, "OnStar", [this](...) {...}).
+    // Any callable, with an explicit identity: the same owner and the same tag
+    // text name the same listener. Handy for lambdas: Listener(this, "OnStar", [this](...) {...}).
     template <class F>
     Listener(const void* owner, const char* tag, F&& callable)
-        : id(HandlerId::Of(owner, tag)), fn(std::forward<F>(callable)) {}
+        : id(HandlerId::Tagged(owner, tag)), fn(std::forward<F>(callable)) {}
 
     bool operator==(const Listener& other) const { return id == other.id; }
     explicit operator bool() const { return static_cast<bool>(fn); }

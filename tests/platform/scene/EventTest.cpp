@@ -27,6 +27,28 @@ TEST(EventTest, ListenersAreEqualBySameOwnerAndHandlerOnly) {
     EXPECT_EQ(Listener<int>(&a, "tag", [](int) {}), Listener<int>(&a, "tag", [](int) {}));
 }
 
+// A tag names a listener by its text: the same words kept in two places (two
+// files, a built string) are the same listener, whatever the compiler merges.
+TEST(EventTest, TaggedListenersAreEqualByTheTagsText) {
+    int owner = 0;
+    const std::string here = "OnStar", there = std::string("On") + "Star";
+    ASSERT_NE(here.c_str(), there.c_str());
+    EXPECT_EQ(Listener<int>(&owner, here.c_str(), [](int) {}),
+              Listener<int>(&owner, there.c_str(), [](int) {}));
+    EXPECT_FALSE(Listener<int>(&owner, "OnStar", [](int) {}) ==
+                 Listener<int>(&owner, "OnStars", [](int) {}));
+    EXPECT_FALSE(Listener<int>(&owner, "OnStar", [](int) {}) ==
+                 Listener<int>(nullptr, "OnStar", [](int) {}));
+
+    std::vector<int> seen;
+    Event<int> event;
+    event += Listener<int>(&owner, here.c_str(), [&seen](int v) { seen.push_back(v); });
+    event -= Listener<int>(&owner, there.c_str(), [](int) {});
+    event.Raise(1);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(event.Count(), 0u);
+}
+
 TEST(EventTest, RaisesInOrderAndUnsubscribesWithAFreshListener) {
     std::vector<std::string> trace;
     Subscriber a{&trace, "a"}, b{&trace, "b"};
