@@ -47,9 +47,9 @@ void InputJoystick::GetInput() {
     // With no camera to go by, the world's axes stand in for its view.
     const Platform::Camera* view = rig ? rig->Cam() : nullptr;
     cameraForward = view ? Views::FlatForward(view->transform()) : Platform::Vectors::Forward;
-    // Taken across the flattened forward rather than from the camera, so a
-    // rolled camera still walks sideways along the ground at full speed.
-    const Vector3 right = glm::cross(Platform::Vectors::Up, cameraForward);
+    // Only the forward is flattened: the right axis is the camera's own, so
+    // a rolled camera walks sideways along its tilted right.
+    const Vector3 right = view ? view->transform().Right() : Platform::Vectors::Right;
     direction = input.x * right + input.y * cameraForward;
 }
 

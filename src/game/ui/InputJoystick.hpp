@@ -22,8 +22,8 @@ public:
     // Computes this frame's Direction; once per frame, by the character.
     void GetInput();
 
-    // On the ground plane: the stick's y along the camera's flattened forward
-    // and x along its flattened right, as long as the stick is tilted.
+    // The stick's y along the camera's flattened forward and x along the
+    // camera's right axis as it is, as long as the stick is tilted.
     const Platform::Vector3& Direction() const { return direction; }
 
     OnScreenJoystick* Joystick() const { return joystick.Get(); }

@@ -61,7 +61,7 @@ void PrintTo(const ViewCase& c, std::ostream* os) {
 class JoystickDirectionTest : public InputJoystickTest,
                               public ::testing::WithParamInterface<ViewCase> {};
 
-TEST_P(JoystickDirectionTest, StickIsTurnedIntoTheCamerasGroundPlane) {
+TEST_P(JoystickDirectionTest, StickIsTurnedIntoTheCamerasView) {
     joystick->Initialize();
     Look(GetParam().cameraEuler);
     ExpectNear(DirectionFor(GetParam().input), GetParam().expected, 1e-4f);
@@ -80,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{
             "HalfTiltWalksHalfAsFar", {55, 45, 0}, {0, 0.5f}, {kHalfDiagonal, 0, kHalfDiagonal}},
         ViewCase{"StraightDownUsesTheTopOfTheScreen", {90, 90, 0}, {0, 1}, {1, 0, 0}},
-        ViewCase{"RolledCameraStillWalksLevelAtFullSpeed", {40, 0, 25}, {1, 0}, {1, 0, 0}},
+        // Only the forward is flattened: sideways follows the camera's own
+        // right axis, tilted by a roll.
+        ViewCase{"RolledCameraWalksAlongItsTiltedRight", {0, 0, 30}, {1, 0}, {0.8660254f, 0.5f, 0}},
+        ViewCase{"RolledCameraKeepsTheFlattenedForward", {40, 0, 25}, {0, 1}, {0, 0, 1}},
         ViewCase{"NoTiltNoDirection", {55, 90, 0}, {0, 0}, {0, 0, 0}}),
     [](const auto& info) { return info.param.name; });
 
