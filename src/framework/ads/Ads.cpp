@@ -43,6 +43,9 @@ struct State {
     float rewardedDelayTime = 0;
     Ads::Param rewardLoadParam;
     Ads::Param rewardShowParam;
+    // From an opening of ours to its close: a show refused meanwhile must
+    // not announce a close while this ad is still on screen.
+    bool fullScreenUp = false;
 
     // Last, so it is destroyed first: its threads stop before the state goes.
     std::unique_ptr<IMediation> mediation;
@@ -70,6 +73,12 @@ Ads::Param WithError(const Ads::Param& param, const std::string& error) {
     auto copy = Utils::DictionaryExtension::Clone(param);
     if (copy) copy->Set("error", error);
     return copy;
+}
+
+// A refused show announced AdsShowing with its request; it is closed here
+// unless an ad of ours is up, whose own close will announce it.
+void CloseRefusedShow() {
+    if (!Shared().fullScreenUp) EventDispatcher::Dispatch(EventType::AdsClosed);
 }
 
 // Grows the delay by one step up to its cap and calls reload after that many
@@ -114,15 +123,15 @@ struct AdsHandlers {
                    "DelayLoadInterstitial", [d] { Ads::LoadInterstitial(d); });
     }
     static void OnInterstitialOpening() {
+        Shared().fullScreenUp = true;
         Vantlog::Log("OnInterstitialOpening");
         Analytics::OnInterstitialOpening(Shared().interstitialShowParam);
     }
     static void OnInterstitialFailedToShow(const std::string& error) {
         Vantlog::Log("OnInterstitialFailedToShow");
         Analytics::OnInterstitialFailedToShow(WithError(Shared().interstitialShowParam, error));
-        // AdsShowing went out with the request; without this the sound would
-        // stay muted until some later ad closes.
-        EventDispatcher::Dispatch(EventType::AdsClosed);
+        // Without a close the sound would stay muted until some later ad closes.
+        CloseRefusedShow();
     }
     static void OnInterstitialClicked() {
         Vantlog::Log("OnInterstitialClicked");
@@ -130,6 +139,7 @@ struct AdsHandlers {
     }
     static void OnInterstitialClosed() {
         const auto d = Shared().interstitialShowParam;
+        Shared().fullScreenUp = false;
         EventDispatcher::Dispatch(EventType::AdsClosed);
         Vantlog::Log("OnInterstitialClosed");
         Analytics::OnInterstitialClosed(d);
@@ -153,6 +163,7 @@ struct AdsHandlers {
                    [d] { Ads::LoadRewarded(d); });
     }
     static void OnRewardedOpening() {
+        Shared().fullScreenUp = true;
         Vantlog::Log("OnRewardedOpening");
         Analytics::OnRewardedOpening(Shared().rewardShowParam);
     }
@@ -161,7 +172,7 @@ struct AdsHandlers {
         Vantlog::Log("OnRewardedFailedToShow");
         Analytics::OnRewardedFailedToShow(WithError(d, error));
         // As for interstitials: the AdsShowing of the request needs its close.
-        EventDispatcher::Dispatch(EventType::AdsClosed);
+        CloseRefusedShow();
         Ads::LoadRewarded(d);
     }
     static void OnRewardedClicked() {
@@ -176,6 +187,7 @@ struct AdsHandlers {
     }
     static void OnRewardedClosed() {
         const auto d = Shared().rewardShowParam;
+        Shared().fullScreenUp = false;
         EventDispatcher::Dispatch(EventType::AdsClosed);
         Vantlog::Log("OnRewardedClosed");
         Analytics::OnRewardedClosed(d);
@@ -242,6 +254,7 @@ void Ads::Reset(std::unique_ptr<IMediation> adapter) {
     state.rewardedDelayTime = 0;
     state.rewardLoadParam = nullptr;
     state.rewardShowParam = nullptr;
+    state.fullScreenUp = false;
     state.mediation = std::move(adapter);
 }
 

@@ -86,4 +86,23 @@ TEST_F(AdsNetworkTest, AnUnfilledNetworkRetriesAndAShowOfNothingStillCloses) {
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Info, "DelayLoadInterstitial, 5"));
 }
 
+// The network refuses a second full-screen ad while one is up; the sound
+// comes back only when the one on screen is closed.
+TEST_F(AdsNetworkTest, ASecondShowWhileAnAdIsUpIsRefusedWithoutAClose) {
+    auto settings = Instant(1.0);
+    settings.autoClose = false;
+    UseNetwork(settings);
+    ASSERT_TRUE(StepUntil([] { return Ads::IsRewardedAvailable(nullptr); }));
+    Ads::ShowRewarded(LevelParams(), [] {});
+    ASSERT_TRUE(StepUntil([&] { return Sent("rw_opened"); }));
+    Ads::ShowRewarded(LevelParams(), [] {});
+    ASSERT_TRUE(StepUntil([&] { return Sent("rw_show_load_failed"); }));
+    EXPECT_EQ(trace, (Names{"AdsShowing", "AdsShowing"}));
+    EXPECT_TRUE(network->IsFullScreenAdUp());
+
+    network->CloseFullScreenAd();
+    ASSERT_TRUE(StepUntil([&] { return Sent("rw_closed"); }));
+    EXPECT_EQ(trace, (Names{"AdsShowing", "AdsShowing", "AdsClosed"}));
+}
+
 }  // namespace

@@ -184,6 +184,50 @@ TEST_F(ShowTest, AFailedShowRestoresTheSound) {
     }
 }
 
+// A full-screen ad of ours that is up, of either kind.
+struct ShownAd {
+    const char* kind;
+    void (*show)();
+    void (*open)(Testing::FakeMediation&);
+    void (*close)(Testing::FakeMediation&);
+};
+
+const ShownAd kShownAds[] = {
+    {"interstitial", [] { Ads::ShowInterstitial(Testing::AnalyticsTest::LevelParamsFor("4")); },
+     [](Testing::FakeMediation& m) { m.OnInterstitialOpening.Raise(); },
+     [](Testing::FakeMediation& m) { m.OnInterstitialClosed.Raise(); }},
+    {"rewarded", [] { Ads::ShowRewarded(Testing::AnalyticsTest::LevelParamsFor("4"), [] {}); },
+     [](Testing::FakeMediation& m) { m.OnRewardedOpening.Raise(); },
+     [](Testing::FakeMediation& m) { m.OnRewardedClosed.Raise(); }},
+};
+
+// A second request while an ad is up fails ("another ad is showing"): the
+// sound stays off until the ad on screen closes.
+TEST_F(ShowTest, AShowFailedWhileOurAdIsUpIsClosedOnlyByThatAdsClose) {
+    Platform::Audio::UseNullBackend();
+    auto* sound = Create("Sound")->AddComponent<Vantoril::GameCore::SoundManager>();
+    sound->Initialize();
+    LoadAll();
+    for (const auto& up : kShownAds) {
+        for (const auto& second : kFailedShows) {
+            SCOPED_TRACE(std::string(up.kind) + " up, " + second.kind + " refused");
+            trace.clear();
+            up.show();
+            up.open(*mediation);
+            RunHandlers();
+            second.show();
+            second.fail(*mediation);
+            RunHandlers();
+            EXPECT_EQ(trace, (Names{"AdsShowing", "AdsShowing"}));
+            EXPECT_TRUE(sound->sfx->Muted());
+            up.close(*mediation);
+            RunHandlers();
+            EXPECT_EQ(trace, (Names{"AdsShowing", "AdsShowing", "AdsClosed"}));
+            EXPECT_FALSE(sound->sfx->Muted());
+        }
+    }
+}
+
 TEST_F(ShowTest, HandlersReportTheDictionaryOfTheLatestRequest) {
     LoadAll();
     Ads::ShowInterstitial(LevelParams());
