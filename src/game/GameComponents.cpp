@@ -21,6 +21,7 @@ void RegisterGameComponents() {
     Platform::Layers::Define("Player", kPlayerLayer);
     Platform::Layers::Define("Ladder", kLadderLayer);
     Platform::Layers::Define("LadderWay", kLadderWayLayer);
+    Platform::Layers::Define("Pursuer", kPursuerLayer);
     Platform::RegisterPhysicsComponents();
     Platform::RegisterNavigationComponents();
     Platform::RegisterRenderComponents();

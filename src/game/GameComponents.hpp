@@ -12,10 +12,13 @@ void RegisterGameComponents();
 // "Player" (the character, kept out of the pursuers' navigation surface),
 // "Ladder" (a ladder's body and agent, kept out of every surface: a carried
 // ladder must not block its own way) and "LadderWay" (the navigation input of
-// a set-up ladder's way up, which only the pursuers' surface collects).
+// a set-up ladder's way up, which only the pursuers' surface collects) and
+// "Pursuer" (an idle pursuer's solid block, kept out of every surface: the
+// pursuer plans from where it stands).
 inline constexpr int kCanClimbLayer = 8;
 inline constexpr int kPlayerLayer = 9;
 inline constexpr int kLadderLayer = 10;
 inline constexpr int kLadderWayLayer = 11;
+inline constexpr int kPursuerLayer = 12;
 
 }  // namespace Lurkwood

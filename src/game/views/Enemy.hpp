@@ -7,6 +7,8 @@
 //
 // The pursuer's own collider is a trigger on a kinematic body: it keeps the
 // pursuer out of the navigation input of every surface and reports the touch.
+// Its solid block collider keeps the player and the props out of it while
+// it stands idle.
 //
 // Authored fields: "moveSpeed" (the agent's walking speed), "travelLinkSpeed"
 // (while crossing an off-mesh link), "arrestParticle" (an effect object, on

@@ -13,10 +13,13 @@
 #include "PlayerSceneFixture.hpp"
 #include "framework/skins/Skin.hpp"
 #include "framework/skins/SkinSelector.hpp"
+#include "game/GameComponents.hpp"
 #include "game/views/Enemy.hpp"
 #include "game/views/ShippedLevelFixture.hpp"
 #include "platform/navigation/NavMeshAgent.hpp"
 #include "platform/navigation/NavMeshSurface.hpp"
+#include "platform/templates/Instantiate.hpp"
+#include "platform/templates/TemplateLibrary.hpp"
 
 namespace {
 
@@ -62,24 +65,28 @@ TEST_F(PursuerTest, OpenWayFirstPursuerTouchesThePlayerAndTheSecondGetsNoTurn) {
     EXPECT_FALSE(r.stored.contains("star_0"));
 }
 
-TEST_F(PursuerTest, PlayerInsideAPursuersReachCountsOnlyFromItsTurnOn) {
-    // Walk from (0, -6) onto Pursuer 1 at (-3, 6) and stand there; the touch
-    // during the player phase does nothing, the pursuer's turn then ends the
-    // level at once.
-    const auto r = Play("levels/Test_Open",
-                        R"([{"t": 0.0, "joystick": [-0.243, 0.970]},
-                            {"t": 2.45, "joystick": [0, 0]}, {"t": 4.0, "press": "done"}])");
+// An idle pursuer is solid: walking north from (0, -6) into Pursuer 1 moved
+// to (0, -3) stops the player the capsules' radii short of it. Its touch
+// counts only from its turn on, when the block goes, and ends the level then.
+TEST_F(PursuerTest, PlayerWalkingIntoAnIdlePursuerStopsAtItAndIsTouchedInItsTurn) {
+    const auto r = PlayVariant(
+        "levels/Test_Open",
+        [](nlohmann::json& children) {
+            GameViewsTests::Child(children, "Pursuer 1")["position"] = {0, 0, -3};
+        },
+        R"([{"t": 0.0, "joystick": [0, 1]}, {"t": 2.0, "joystick": [0, 0]},
+            {"t": 3.0, "press": "done"}])",
+        20);
     ASSERT_TRUE(r.player.has_value());
-    EXPECT_NEAR(r.player->x, -3.0f, 0.6f);
-    EXPECT_NEAR(r.player->z, 6.0f, 0.6f);
-    const double phase = TimeOf(r, GameState::EnemyPhase);
-    EXPECT_NEAR(phase, 4.0, 1e-5);  // the player phase ran its course
+    EXPECT_NEAR(r.player->x, 0.0f, 0.3f);
+    EXPECT_LT(r.player->z, -3.9f) << "the player walked through the idle pursuer";
+    EXPECT_NEAR(TimeOf(r, GameState::EnemyPhase), 3.0, 1e-5);  // the player phase ran its course
     EXPECT_EQ(r.outcome, "lost");
     ASSERT_EQ(r.turns.size(), 1u);
     EXPECT_EQ(r.turns[0].pursuer, "Pursuer 1");
     EXPECT_EQ(r.turns[0].route, TurnRoute::Direct);
     ASSERT_TRUE(r.outcomeTime.has_value());
-    EXPECT_LT(*r.outcomeTime - phase, 0.3);
+    EXPECT_LT(*r.outcomeTime - 3.0, 0.3);
 }
 
 TEST_F(PursuerTest, WalledInPlayerEveryPursuerGoesPartwayAndTheLevelIsWon) {
@@ -257,6 +264,34 @@ TEST_F(PursuerSceneTest, WatchesThePlayerUntilItsPhaseThenAimsAtTheViewer) {
     EXPECT_GT(std::abs(glm::dot(p.enemy->transform().Rotation(), watching)), 1 - 1e-6f);
     EXPECT_EQ(p.skin->LookAtTarget(), &View().gameObject());
     EXPECT_EQ(p.skin->Offset(), Vector3(0, 0, 0));
+}
+
+// The shipped pursuer: a crate shoved at it stops at its block through the
+// player phase and slides through once the pursuer phase has begun.
+TEST_F(PursuerSceneTest, TheShippedPursuerBlocksPropsUntilItsPhase) {
+    Scene({0, 0, -6});
+    Lurkwood::RegisterGameComponents();
+    Platform::TemplateLibrary library(LURKWOOD_ASSET_DIR);
+    GameObject* pursuer = Platform::Instantiate(*library.Load("prefabs/pursuer"));
+    auto* enemy = pursuer->GetComponent<Enemy>();
+    ASSERT_NE(enemy, nullptr);
+    enemy->Initialize();
+    GameObject* crate = Create("Crate");
+    crate->transform().SetPosition({-3, 0.5f, 0});
+    crate->AddComponent<BoxCollider>();
+    auto* body = crate->AddComponent<Rigidbody>();
+    const auto shove = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kStep); ++i) {
+            body->SetVelocity({3, body->Velocity().y, 0});
+            StepFrames(1, kStep);
+        }
+    };
+
+    shove(2);
+    EXPECT_LT(crate->transform().Position().x, -0.9f) << "the crate went into the idle pursuer";
+    enemy->OnPhaseStart();
+    shove(1);
+    EXPECT_GT(crate->transform().Position().x, 1.0f);
 }
 
 TEST_F(PursuerSceneTest, TheWinnerDancesTowardTheViewerAndTheLoserSulks) {
