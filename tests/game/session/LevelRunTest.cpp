@@ -73,21 +73,24 @@ TEST_F(LevelRunTest, RunEndsWithTheEndEventTwoSecondsAfterTheOutcome) {
     EXPECT_EQ(result.frames, static_cast<std::uint64_t>(result.duration * 60 + 1.5));
 }
 
-TEST_F(LevelRunTest, PlayerEndsWhereTheJoystickWalkedIt) {
-    // Starts at (1, 0, -4); one second forward at 2 m/s.
-    const RunResult result = Run("test_win", kWalkThenDone);
+// The walk and the turns come from the level: played by the shipped level
+// flow, the report holds where its player stood and what its pursuer did.
+TEST_F(LevelRunTest, ThePlayerAndTheTurnsOfTheShippedLevelFlowReachTheResult) {
+    // East at 0.3 of the full 5 m/s for 0.2 s, from (0, 0, -6).
+    auto options = Options("levels/Test_Ladder",
+                           R"([{"t": 0.0, "joystick": [0.3, 0]}, {"t": 0.2, "joystick": [0, 0]},
+                               {"t": 1.0, "press": "done"}])");
+    options.assetRoot = LURKWOOD_ASSET_DIR;
+    const RunResult result = Lurkwood::Session::RunLevel(options);
     ASSERT_TRUE(result.player);
-    EXPECT_NEAR(result.player->x, 1, 1e-4);
-    EXPECT_NEAR(result.player->z, -2, 1e-3);
-}
-
-TEST_F(LevelRunTest, TurnsTheLevelLoggedReachTheResult) {
-    const RunResult result = Run("test_win", kWalkThenDone);
+    EXPECT_NEAR(result.player->x, 0.3, 0.02);
+    EXPECT_NEAR(result.player->z, -6, 0.02);
     ASSERT_EQ(result.turns.size(), 1u);
-    EXPECT_EQ(result.turns[0].pursuer, "Enemy");
+    EXPECT_EQ(result.turns[0].pursuer, "Pursuer 1");
     EXPECT_EQ(result.turns[0].route, Lurkwood::Session::TurnRoute::Ladder);
     EXPECT_EQ(result.turns[0].ladder, "Ladder 1");
-    EXPECT_EQ(result.turns[0].placeholder, "Spot 2");
+    EXPECT_EQ(result.turns[0].placeholder, "Spot north");
+    EXPECT_EQ(result.outcome, "lost");
 }
 
 TEST_F(LevelRunTest, AnalyticsAreCapturedInOrderWithTypedParameters) {
