@@ -60,12 +60,6 @@ public:
         arrived.wait_for(lock, std::chrono::seconds(1), [&] { return seen.size() >= count; });
         return seen;
     }
-    // Everything so far, after a short quiet spell.
-    Names Settled() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        std::lock_guard guard(mutex);
-        return seen;
-    }
     void Clear() {
         std::lock_guard guard(mutex);
         seen.clear();
@@ -143,7 +137,7 @@ TEST(AdNetworkServiceTest, AnUnfilledNetworkFailsLoadsAndShows) {
     network.LoadInterstitial();
     network.ShowInterstitial();
     network.ShowRewarded();
-    EXPECT_EQ(events.Settled(),
+    EXPECT_EQ(events.WaitFor(4),
               (Names{"banner load failed: code 509: No fill",
                      "interstitial load failed: code 509: No fill",
                      "interstitial show failed: code 520: No interstitial is ready",
@@ -189,8 +183,7 @@ TEST(AdNetworkServiceTest, AFullScreenAdStaysUpUntilItIsClosed) {
     events.WaitFor(2);
     events.Clear();
     network.ShowInterstitial();
-    events.WaitFor(2);
-    EXPECT_EQ(events.Settled(), (Names{"interstitial opened", "interstitial shown"}));
+    EXPECT_EQ(events.WaitFor(2), (Names{"interstitial opened", "interstitial shown"}));
     EXPECT_TRUE(network.IsFullScreenAdUp());
     EXPECT_EQ(network.FullScreenAd(), FullScreenAdKind::Interstitial);
     network.ShowRewarded();  // one full-screen ad at a time
@@ -246,8 +239,8 @@ TEST(AdNetworkServiceTest, ABannerClickOpensAScreenThatResumingDismisses) {
     network.SetApplicationPaused(true);
     network.SetApplicationPaused(false);
     network.SetApplicationPaused(false);
-    EXPECT_EQ(events.Settled(), (Names{"banner loaded", "banner clicked", "banner presented",
-                                       "banner left", "banner dismissed"}));
+    EXPECT_EQ(events.WaitFor(5), (Names{"banner loaded", "banner clicked", "banner presented",
+                                        "banner left", "banner dismissed"}));
 }
 
 TEST(AdNetworkServiceTest, AMissingOrMalformedKeyLoadsNothingAndIsNotLogged) {
