@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -27,9 +28,19 @@ protected:
     // Stands in for the main thread: continuations wait here until Pump.
     MainThreadDispatcher Dispatcher() {
         return [this](std::function<void()> action) {
-            std::lock_guard guard(mutex);
-            queued.push_back(std::move(action));
+            {
+                std::lock_guard guard(mutex);
+                queued.push_back(std::move(action));
+                ++handedOver;
+            }
+            handed.notify_all();
         };
+    }
+    // Waits, a second at most, until the service has handed over `count`
+    // continuations in all.
+    bool WaitUntilHandedOver(int count) {
+        std::unique_lock lock(mutex);
+        return handed.wait_for(lock, std::chrono::seconds(1), [&] { return handedOver >= count; });
     }
     // Runs queued continuations on this thread until `done` holds.
     bool PumpUntil(const bool& done) {
@@ -69,7 +80,9 @@ protected:
 
     Testing::ScratchDirectory scratch;
     std::mutex mutex;
+    std::condition_variable handed;
     std::deque<std::function<void()>> queued;
+    int handedOver = 0;
     RemoteConfigServiceSettings fast{0.0};
 };
 
@@ -115,8 +128,10 @@ TEST_F(RemoteConfigServiceTest, ContinuationsWaitForTheMainThread) {
         ranOn = std::this_thread::get_id();
         done = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(done);  // nothing runs until the main thread takes it
+    // The service is done with it and has handed it over, yet it has not
+    // run: nothing runs until the main thread takes it.
+    ASSERT_TRUE(WaitUntilHandedOver(1));
+    EXPECT_FALSE(done);
     ASSERT_TRUE(PumpUntil(done));
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
