@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -25,9 +26,8 @@ protected:
         Vantoril::GameCore::ServiceLocator::Clear();
         ScriptedTestLevel::Register();
         ScriptedTestLevel::cleanUps = 0;
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::filesystem::temp_directory_path() /
-              ("lurkwood-run-" + std::to_string(::getpid()) + "-" + test->name());
+              ("lurkwood-run-" + std::to_string(::getpid()) + "-" + FolderName());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
@@ -35,6 +35,17 @@ protected:
         Vantoril::GameCore::ServiceLocator::Clear();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
+    }
+
+    // One folder right in the temporary directory, whatever the test's name:
+    // a parameterised test's name holds a '/', whose parent folder nobody
+    // would remove.
+    static std::string FolderName() {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') c = '_';
+        return name;
     }
 
     Lurkwood::Session::RunOptions Options(const std::string& level, const std::string& events,

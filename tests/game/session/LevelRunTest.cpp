@@ -247,5 +247,18 @@ TEST_F(LevelRunTest, ListsCatalogueLevelsFirstThenLooseTemplates) {
                                        "levels/Scenery"));
 }
 
+// Parameterised runs too keep everything in one folder right in the
+// temporary directory, which the fixture removes whole.
+class RunFolderTest : public LevelRunTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RunFolderTest, SitsRightInTheTemporaryDirectory) {
+    EXPECT_EQ(dir.parent_path(), std::filesystem::temp_directory_path());
+    Run("test_win", GetParam());
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "data.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, RunFolderTest,
+                         ::testing::Values(R"([])", R"([{"t": 0, "joystick": [0, 1]}])"));
+
 }  // namespace
 }  // namespace GameSessionTests
