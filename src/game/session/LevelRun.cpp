@@ -285,6 +285,7 @@ RunResult RunLevel(const RunOptions& options) {
                 Vantoril::RemoteConfig::RemoteConfig::Reset();
             }
         } launchScope{options.launchServices};
+        // The stand-in network's fills are draws of the run too.
         if (options.launchServices)
             Vantoril::AdsSystem::Ads::Reset(
                 std::make_unique<Vantoril::AdsSystem::NetworkMediation>(options.seed));
