@@ -5,7 +5,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "framework/data/Crc32.hpp"
 #include "framework/data/StorageFormatError.hpp"
@@ -20,6 +22,34 @@ using Tag = StorageCodec::Tag;
 constexpr std::array<std::uint8_t, 8> kMagic{'L', 'W', 'D', 'S', 'A', 'V', 'E', 0x1A};
 // Length and tag: the least an entry can take, which bounds a believable count.
 constexpr std::size_t kMinEntrySize = 4 + 1;
+
+// What content costs in memory once decoded, estimated from below: a map
+// entry (the tree node's links and colour, key and value), text beyond what
+// a string keeps inline, a node's shared block. A byte of file can cost a
+// hundred in memory, so the file's size alone bounds nothing.
+constexpr std::size_t kEntryCost = sizeof(std::pair<const std::string, Value>) + 4 * sizeof(void*);
+constexpr std::size_t kNodeCost = sizeof(PersistentData) + 2 * sizeof(void*);
+constexpr std::size_t TextCost(std::size_t length) {
+    return length < sizeof(std::string) / 2 ? 0 : length + 1;
+}
+
+// Both ways share one count, so content that is written can always be read back.
+class MemoryBudget {
+public:
+    // False once the content would cost more than StorageCodec::kMaxDecodedBytes.
+    [[nodiscard]] bool Spend(std::size_t bytes) {
+        if (bytes > StorageCodec::kMaxDecodedBytes - spent) return false;
+        spent += bytes;
+        return true;
+    }
+    [[nodiscard]] bool Affords(std::size_t bytes) const {
+        return bytes <= StorageCodec::kMaxDecodedBytes - spent;
+    }
+    std::size_t Spent() const { return spent; }
+
+private:
+    std::size_t spent = 0;
+};
 
 void PutU32(Bytes& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -42,7 +72,9 @@ public:
                             StorageCodec::kMaxDepth),
                 out.size());
         PutU32(out, Length(node.Count()));
+        Spend(kNodeCost);
         for (const auto& [key, value] : node) {
+            Spend(kEntryCost + TextCost(key.size()));
             Text(key);
             Entry(value, depth);
         }
@@ -53,6 +85,12 @@ public:
     }
 
 private:
+    void Spend(std::size_t bytes) {
+        if (!budget.Spend(bytes))
+            throw StorageFormatError(fmt::format("Content would take more than {} bytes of memory",
+                                                 StorageCodec::kMaxDecodedBytes),
+                                     out.size());
+    }
     std::uint32_t Length(std::size_t n) {
         if (n > StorageCodec::kMaxFileSize)
             throw StorageFormatError(
@@ -86,6 +124,7 @@ private:
                     out.push_back(v ? 1 : 0);
                 } else if constexpr (std::is_same_v<T, std::string>) {
                     Put(Tag::String);
+                    Spend(TextCost(v.size()));
                     Text(v);
                 } else if constexpr (std::is_same_v<T, PersistentDataPtr>) {
                     // A null node has no content to keep; it is stored as a null.
@@ -105,6 +144,7 @@ private:
     }
 
     Bytes& out;
+    MemoryBudget budget;
 };
 
 class Decoder {
@@ -119,10 +159,14 @@ public:
         if (count > Remaining() / kMinEntrySize)
             Fail(fmt::format("Entry count {} does not fit the {} bytes left", count, Remaining()),
                  countAt);
+        // Checked before anything is built, so a hostile count costs nothing.
+        if (!budget.Affords(kNodeCost + std::size_t{count} * kEntryCost)) OverBudget(countAt);
+        Spend(kNodeCost, countAt);
         auto node = std::make_shared<PersistentData>();
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::size_t keyAt = position;
             std::string key = Text();
+            Spend(kEntryCost + TextCost(key.size()), keyAt);
             if (node->ContainsKey(key)) Fail("Duplicate key \"" + key + "\"", keyAt);
             Value value = Entry(depth);
             node->Set(std::move(key), std::move(value));
@@ -136,6 +180,14 @@ public:
     }
 
 private:
+    [[noreturn]] void OverBudget(std::size_t at) const {
+        Fail(fmt::format("Content would take more than {} bytes of memory",
+                         StorageCodec::kMaxDecodedBytes),
+             at);
+    }
+    void Spend(std::size_t bytes, std::size_t at) {
+        if (!budget.Spend(bytes)) OverBudget(at);
+    }
     [[noreturn]] void Fail(const std::string& message) const { Fail(message, position); }
     [[noreturn]] void Fail(const std::string& message, std::size_t at) const {
         throw StorageFormatError(message, base + at);
@@ -183,8 +235,12 @@ private:
                 return std::bit_cast<float>(U32());
             case Tag::Bool:
                 return Bool();
-            case Tag::String:
-                return Text();
+            case Tag::String: {
+                const std::size_t at = position;
+                std::string text = Text();
+                Spend(TextCost(text.size()), at);
+                return text;
+            }
             case Tag::Node:
                 return Node(depth + 1);
             case Tag::Quest: {
@@ -200,6 +256,7 @@ private:
     std::span<const std::uint8_t> bytes;
     std::size_t base;  // offset of these bytes in the file, for messages
     std::size_t position = 0;
+    MemoryBudget budget;
 };
 
 std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t at) {

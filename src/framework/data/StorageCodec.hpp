@@ -16,7 +16,8 @@
 //
 // Decoding trusts nothing: the checksum is verified before any parsing,
 // every length is checked against the bytes that are left before anything is
-// allocated, nesting is limited, and duplicate keys or unknown tags are errors.
+// allocated, so is what the content will take in memory, nesting is limited,
+// and duplicate keys or unknown tags are errors.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -35,9 +36,12 @@ public:
     static constexpr int kMaxDepth = 64;
     // Far above any real save, low enough that a file is always safe to read whole.
     static constexpr std::size_t kMaxFileSize = 64u << 20;
+    // What decoded content may take in memory (estimated from below), both
+    // ways: a small file of many tiny entries can cost far more than its size.
+    static constexpr std::size_t kMaxDecodedBytes = 256u << 20;
 
     // Throws StorageFormatError when the content is nested too deeply (or
-    // holds itself) or would exceed kMaxFileSize.
+    // holds itself), or would exceed kMaxFileSize or kMaxDecodedBytes.
     static std::vector<std::uint8_t> Encode(const PersistentData& root);
     // Throws StorageFormatError for anything but a sound storage file.
     static PersistentDataPtr Decode(std::span<const std::uint8_t> bytes);

@@ -1,12 +1,9 @@
 #include "framework/levels/RecordFiles.hpp"
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include <cerrno>
 
 #include "framework/levels/RecordError.hpp"
-#include "platform/files/JsonError.hpp"
+#include "platform/files/JsonFile.hpp"
 
 namespace Vantoril::Records {
 
@@ -31,23 +28,15 @@ nlohmann::json RecordFiles::Read(std::string_view name, std::string_view namedBy
     if (name.empty() || name.starts_with('/'))
         throw RecordError(display, "'" + std::string(name) +
                                        "' is not a record name (a path below the asset root)");
-    const std::filesystem::path path = root / FileName(name);
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-    if (!in.is_open() || !in) {
+    try {
+        Platform::JsonReadOptions options;
+        options.comments = true;  // authors leave notes in data files
+        return Platform::JsonFile::Read(root / FileName(name), options);
+    } catch (const Platform::JsonFileError& e) {
+        if (e.ErrorNumber() != ENOENT) throw RecordError(display, e.Reason());
         std::string reason = "no such record file";
         if (!namedBy.empty()) reason += " (named by " + std::string(namedBy) + ")";
         throw RecordError(display, reason);
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    try {
-        // Authors leave notes in data files; comments are allowed.
-        return nlohmann::json::parse(text, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw RecordError(display, Platform::DescribeJsonParseError(text, e));
     }
 }
 

@@ -1,12 +1,15 @@
 #include "framework/remote_settings/RemoteConfig.hpp"
 
+#include <cmath>
 #include <cstdint>
 #include <exception>
+#include <string>
 
 #include "framework/ads/Ads.hpp"
 #include "framework/core/MainThreadRunner.hpp"
 #include "framework/debug/Vantlog.hpp"
 #include "platform/sdk/RemoteConfigService.hpp"
+#include "platform/sdk/RemoteConfigValue.hpp"
 #include "platform/sdk/SdkSettings.hpp"
 
 namespace Vantoril::RemoteConfig {
@@ -61,6 +64,11 @@ void RemoteConfig::Apply(const std::function<void()>& onCompleted) {
     }
     try {
         const double interval = service.GetValue(kShowIntervalKey).DoubleValue();
+        // Beyond a float the interval would become infinite and end the pacing.
+        if (!std::isfinite(static_cast<float>(interval)))
+            throw Platform::RemoteConfigError("Remote setting \"" + std::string(kShowIntervalKey) +
+                                              "\" is " + std::to_string(interval) +
+                                              ", beyond the seconds an interval can hold");
         Vantlog::Log(kShowIntervalKey, interval);
         Ads::SetShowInterval(static_cast<float>(interval));
     } catch (const std::exception& error) {

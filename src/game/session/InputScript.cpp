@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-
-#include "platform/files/JsonError.hpp"
+#include "platform/files/JsonFile.hpp"
 
 namespace Lurkwood::Session {
 
@@ -108,18 +105,11 @@ InputScript InputScript::Parse(const nlohmann::json& document, const std::string
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
     const std::string source = file.string();
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
-    if (!in.is_open() || !in) throw InputScriptError(source + ": cannot read the input file");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw InputScriptError(source + ": " + Platform::DescribeJsonParseError(text, e));
+        document = Platform::JsonFile::Read(file);
+    } catch (const Platform::JsonFileError& e) {
+        throw InputScriptError(source + ": " + e.Reason());
     }
     return Parse(document, source);
 }

@@ -3,10 +3,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <variant>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Lurkwood::Session {
@@ -91,26 +94,39 @@ nlohmann::json ReportJson(const RunResult& result) {
 }
 
 void WriteReport(const std::filesystem::path& file, const nlohmann::json& report) {
-    const std::string text = report.dump(2) + "\n";
-    const std::filesystem::path temporary =
-        file.string() + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
+    // Analytics parameters carry authored texts too: a byte that is not UTF-8
+    // shows as U+FFFD rather than costing the whole report.
+    const std::string text =
+        report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     const auto fail = [&file](const std::string& what) {
         throw ReportError(file.string() + ": cannot write the report: " + what);
     };
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (!out) fail(std::strerror(errno));
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
-                         std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
-    const int error = errno;
-    if (std::fclose(out) != 0 || !written) {
-        std::remove(temporary.c_str());
-        fail(std::strerror(written ? errno : error));
+    // A name nobody could prepare, created exclusively: a link or file
+    // planted beside the report is never followed or reused.
+    std::string temporary = file.string() + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) fail(std::strerror(errno));
+    // mkostemp makes the file private; a report is output like any other.
+    bool written = ::fchmod(fd, 0644) == 0;
+    for (std::size_t done = 0; written && done < text.size();) {
+        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0)
+            written = false;
+        else
+            done += static_cast<std::size_t>(put);
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        std::remove(temporary.c_str());
-        fail(ec.message());
+    written = written && ::fsync(fd) == 0;
+    const int error = errno;
+    if (::close(fd) != 0 || !written) {
+        const int reason = written ? errno : error;
+        ::unlink(temporary.c_str());
+        fail(std::strerror(reason));
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        const int reason = errno;
+        ::unlink(temporary.c_str());
+        fail(std::strerror(reason));
     }
 }
 

@@ -36,8 +36,9 @@ public:
 
 nlohmann::json ReportJson(const RunResult& result);
 
-// Writes beside the target and renames it into place. Throws ReportError
-// naming the file; the target is then untouched.
+// Writes beside the target, to a new file of a random name, and renames it
+// into place. Throws ReportError naming the file; the target is then
+// untouched.
 void WriteReport(const std::filesystem::path& file, const nlohmann::json& report);
 
 }  // namespace Lurkwood::Session

@@ -1,5 +1,6 @@
 #include "platform/app/HeadlessDriver.hpp"
 
+#include <signal.h>
 #include <atomic>
 #include <cmath>
 #include <csignal>
@@ -9,14 +10,22 @@ namespace Platform {
 
 namespace {
 std::atomic<bool> quitRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 extern "C" void OnQuitSignal(int) {
     quitRequested.store(true);
 }
 }  // namespace
 
 void QuitSignal::Install() {
-    std::signal(SIGINT, OnQuitSignal);
-    std::signal(SIGTERM, OnQuitSignal);
+    // Without SA_RESTART a system call that is waiting (an open, a read, a
+    // sleep) returns EINTR, so the loop gets to see the request; with it, as
+    // std::signal installs, a wait that never ends would swallow the signal.
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
 }
 bool QuitSignal::Requested() {
     return quitRequested.load();

@@ -40,7 +40,8 @@ private:
     std::chrono::steady_clock::time_point pacingStart;
 };
 
-// SIGINT and SIGTERM ask the program to quit; loops poll this.
+// SIGINT and SIGTERM ask the program to quit; loops poll this. The handlers
+// do not restart interrupted system calls, so a blocked wait ends too.
 class QuitSignal {
 public:
     static void Install();

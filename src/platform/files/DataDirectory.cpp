@@ -1,8 +1,10 @@
 #include "platform/files/DataDirectory.hpp"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -42,6 +44,26 @@ std::optional<std::filesystem::path> HomeDirectory() {
     return std::nullopt;
 }
 
+// Anyone who can write the directory can swap the save for a link or plant
+// files the game then trusts; root owns system places and may write anyway.
+void RefuseShared(const std::filesystem::path& directory) {
+    struct stat info {};
+    if (::stat(directory.c_str(), &info) != 0)
+        throw FileError("Cannot inspect data directory", directory, errno);
+    const bool othersWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    const bool otherOwner = info.st_uid != ::geteuid() && info.st_uid != 0;
+    if (!othersWrite && !otherOwner) return;
+    char reason[160];
+    if (othersWrite)
+        std::snprintf(reason, sizeof reason,
+                      "other users can write it (mode %04o); make it private (chmod go-w)",
+                      static_cast<unsigned>(info.st_mode & 07777));
+    else
+        std::snprintf(reason, sizeof reason, "it belongs to another user (uid %u)",
+                      static_cast<unsigned>(info.st_uid));
+    throw FileError("Refusing data directory", directory, reason);
+}
+
 }  // namespace
 
 std::filesystem::path DataDirectory::Resolve() {
@@ -59,6 +81,7 @@ std::filesystem::path DataDirectory::Path() {
     } catch (const FileError& error) {
         throw FileError("Cannot create data directory", directory, error.ErrorNumber());
     }
+    RefuseShared(directory);
     return directory;
 }
 

@@ -11,7 +11,9 @@ public:
     static constexpr const char* kApplicationName = "lurkwood";
 
     // The directory, created with its parents (mode 0700) when missing.
-    // Throws FileError naming the directory when it cannot be created.
+    // Throws FileError naming the directory when it cannot be created, or
+    // when other users can write it (group or world writable, or owned by
+    // someone else than this user or root).
     static std::filesystem::path Path();
     // Where the directory is, without touching the disk. Throws
     // std::runtime_error when neither XDG_DATA_HOME nor a home is known.

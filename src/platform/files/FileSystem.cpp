@@ -37,6 +37,26 @@ private:
     int fd;
 };
 
+const char* KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "not a plain file";
+}
+
+void WriteAll(int fd, const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            throw FileError("Cannot write", path, errno);
+        }
+        written += static_cast<std::size_t>(put);
+    }
+}
+
 std::filesystem::path DirectoryOf(const std::filesystem::path& path) {
     const std::filesystem::path parent = path.parent_path();
     return parent.empty() ? std::filesystem::path(".") : parent;
@@ -45,12 +65,17 @@ std::filesystem::path DirectoryOf(const std::filesystem::path& path) {
 }  // namespace
 
 Bytes FileSystem::ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a FIFO in the file's place would hold the open until
+    // some writer came along, which may be never.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.Valid()) throw FileError("Cannot open", path, errno);
 
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) throw FileError("Cannot stat", path, errno);
     if (S_ISDIR(info.st_mode)) throw FileError("Cannot read", path, EISDIR);
+    if (!S_ISREG(info.st_mode))
+        throw FileError("Cannot read", path,
+                        std::string("not a regular file (") + KindOf(info.st_mode) + ")");
     const auto reported = static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0);
     if (reported > maxBytes) throw FileError("Cannot read", path, EFBIG);
 
@@ -74,18 +99,13 @@ Bytes FileSystem::ReadFile(const std::filesystem::path& path, std::size_t maxByt
 
 void FileSystem::WriteFileDurably(const std::filesystem::path& path,
                                   std::span<const std::uint8_t> bytes) {
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    // O_EXCL: never an existing file, and never through a link planted in
+    // its place (O_EXCL does not follow one; O_NOFOLLOW says so twice).
+    FileDescriptor file(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file.Valid()) throw FileError("Cannot create", path, errno);
 
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t put = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            throw FileError("Cannot write", path, errno);
-        }
-        written += static_cast<std::size_t>(put);
-    }
+    WriteAll(file.Get(), path, bytes);
     // Without this a rename can reach the disk before the data does, and a
     // power cut then leaves an empty or zero-filled file under the new name.
     if (::fsync(file.Get()) != 0) throw FileError("Cannot sync", path, errno);
@@ -95,8 +115,18 @@ void FileSystem::WriteFileDurably(const std::filesystem::path& path,
 void FileSystem::WriteFileAtomically(const std::filesystem::path& path,
                                      std::span<const std::uint8_t> bytes,
                                      const std::filesystem::path& temporaryPath) {
+    // A temporary file left by a crash (or a link put there by someone else)
+    // gives way: unlinking removes the entry itself, never what it points to.
+    Remove(temporaryPath);
     try {
         WriteFileDurably(temporaryPath, bytes);
+    } catch (const FileError& error) {
+        // Only what this call created is removed; a name taken again in the
+        // meantime belongs to someone else.
+        if (error.ErrorNumber() != EEXIST) ::unlink(temporaryPath.c_str());
+        throw;
+    }
+    try {
         Rename(temporaryPath, path);
     } catch (const FileError&) {
         // Best effort: a leftover temporary file is harmless, only untidy.
@@ -112,6 +142,21 @@ void FileSystem::WriteFileAtomically(const std::filesystem::path& path,
     WriteFileAtomically(path, bytes, temporary);
 }
 
+void FileSystem::AppendFile(const std::filesystem::path& path,
+                            std::span<const std::uint8_t> bytes) {
+    FileDescriptor file(::open(
+        path.c_str(),
+        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+    if (!file.Valid()) throw FileError("Cannot open", path, errno);
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) throw FileError("Cannot stat", path, errno);
+    if (!S_ISREG(info.st_mode))
+        throw FileError("Cannot append to", path,
+                        std::string("not a regular file (") + KindOf(info.st_mode) + ")");
+    WriteAll(file.Get(), path, bytes);
+    if (file.Close() != 0) throw FileError("Cannot close", path, errno);
+}
+
 bool FileSystem::Exists(const std::filesystem::path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) return true;
@@ -121,8 +166,13 @@ bool FileSystem::Exists(const std::filesystem::path& path) {
 
 bool FileSystem::Remove(const std::filesystem::path& path) {
     if (::unlink(path.c_str()) == 0) return true;
-    if (errno == ENOENT) return false;
-    throw FileError("Cannot remove", path, errno);
+    const int error = errno;
+    if (error == ENOENT) return false;
+    // A read-only file system refuses even the removal of a missing file; a
+    // message about a file that is not there would send the reader astray.
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) return false;
+    throw FileError("Cannot remove", path, error);
 }
 
 void FileSystem::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -146,7 +196,12 @@ void FileSystem::CreateDirectories(const std::filesystem::path& path, unsigned m
     for (const auto& part : path) {
         current /= part;
         if (part.empty() || part == "/" || part == "." || part == "..") continue;
-        if (::mkdir(current.c_str(), static_cast<mode_t>(mode)) == 0) continue;
+        if (::mkdir(current.c_str(), static_cast<mode_t>(mode)) == 0) {
+            // The new entry lives in the parent: without this a power cut can
+            // take the directory away, and the first save in it with it.
+            SyncDirectory(DirectoryOf(current));
+            continue;
+        }
         const int error = errno;
         if (error != EEXIST) throw FileError("Cannot create directory", current, error);
         struct stat info {};

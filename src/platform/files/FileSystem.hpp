@@ -20,22 +20,32 @@ public:
 
     // The whole file. A file longer than maxBytes is refused (EFBIG) before
     // anything is allocated for it, so a hostile size cannot exhaust memory.
+    // Only a regular file is read: a FIFO, socket or device is refused at
+    // once rather than waited on.
     static Bytes ReadFile(const std::filesystem::path& path, std::size_t maxBytes = kNoLimit);
 
-    // Creates or truncates the file, writes all bytes and fsyncs it. Not
+    // Creates the file, writes all bytes and fsyncs it. The file must not
+    // exist yet (EEXIST), and a link in its place is not followed. Not
     // atomic: a failure can leave a partial file behind.
     static void WriteFileDurably(const std::filesystem::path& path,
                                  std::span<const std::uint8_t> bytes);
 
     // Writes to temporaryPath durably, then renames it over path. Readers see
-    // the old content or the new one, never a mix. On failure the temporary
-    // file is removed where possible and path is untouched.
+    // the old content or the new one, never a mix. Whatever already is at
+    // temporaryPath is unlinked first (a link is removed, not followed). On
+    // failure the temporary file is removed where possible and path is
+    // untouched.
     static void WriteFileAtomically(const std::filesystem::path& path,
                                     std::span<const std::uint8_t> bytes,
                                     const std::filesystem::path& temporaryPath);
     // The same through path + "-tmp".
     static void WriteFileAtomically(const std::filesystem::path& path,
                                     std::span<const std::uint8_t> bytes);
+
+    // Appends the bytes to the file, creating it private (0600) when missing.
+    // A link in its place is not followed and only a regular file is
+    // written. Not synced: for journals, where a lost tail is acceptable.
+    static void AppendFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
     // False for a missing path (or a missing parent); other failures, such as
     // a denied search permission, are errors rather than "absent".
@@ -54,8 +64,9 @@ public:
     // directory (EINVAL) are accepted as they are.
     static void SyncDirectory(const std::filesystem::path& directory);
 
-    // mkdir -p with the given mode for each directory it creates. An existing
-    // non-directory on the way is an error (ENOTDIR).
+    // mkdir -p with the given mode for each directory it creates, each made
+    // durable in its parent. An existing non-directory on the way is an
+    // error (ENOTDIR).
     static void CreateDirectories(const std::filesystem::path& path, unsigned mode = 0700);
 };
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
+#include <span>
 
 #include "platform/files/DataDirectory.hpp"
 #include "platform/files/FileSystem.hpp"
@@ -44,17 +44,18 @@ void AnalyticsJournal::Append(const nlohmann::ordered_json& record) {
     nlohmann::ordered_json line;
     line["time"] = TimeStamp();
     for (const auto& [key, value] : record.items()) line[key] = value;
-    const std::string text = line.dump() + "\n";
+    // Texts that are not UTF-8 are written with replacement characters
+    // rather than losing the line.
+    const std::string text =
+        line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 
     std::filesystem::path file;
     try {
         file = Path();
         std::lock_guard guard(WriteMutex());
         FileSystem::CreateDirectories(file.parent_path());
-        std::ofstream out(file, std::ios::app | std::ios::binary);
-        out << text;
-        out.flush();
-        if (!out) throw std::runtime_error("Cannot append to " + file.string());
+        FileSystem::AppendFile(
+            file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     } catch (const std::exception& error) {
         std::lock_guard guard(mutex);
         if (failureReported) return;

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <mutex>
 
+#include "platform/files/JsonFile.hpp"
 #include "platform/log/Log.hpp"
 
 namespace Platform {
@@ -33,13 +33,17 @@ BuildSettings BuildSettings::LoadFile(const std::filesystem::path& file) {
     BuildSettings settings;
     const std::string name = file.string();
     nlohmann::json root;
+    JsonReadOptions options;
+    // The parser quotes what it read, and what it read may be the key.
+    options.secret = true;
     try {
-        std::ifstream in(file);
-        if (!in) throw std::runtime_error("cannot open the file");
-        root = nlohmann::json::parse(in);
-        if (!root.is_object()) throw std::runtime_error("the top level must be an object");
-    } catch (const std::exception& error) {
-        Log::Error("Cannot read build settings " + name + ": " + error.what());
+        root = JsonFile::Read(file, options);
+    } catch (const JsonFileError& error) {
+        Log::Error("Cannot read build settings " + name + ": " + error.Reason());
+        return settings;
+    }
+    if (!root.is_object()) {
+        Log::Error("Cannot read build settings " + name + ": the top level must be an object");
         return settings;
     }
 

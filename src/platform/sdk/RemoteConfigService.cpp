@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <limits>
 
 #include "platform/files/DataDirectory.hpp"
+#include "platform/files/JsonFile.hpp"
 #include "platform/log/Log.hpp"
 
 namespace Platform {
@@ -61,12 +61,10 @@ bool RemoteConfigService::ReadRemoteValues(const std::filesystem::path& file,
     const std::string name = file.string();
     nlohmann::json root;
     try {
-        std::ifstream in(file);
-        if (!in) throw std::runtime_error("cannot open the file");
-        root = nlohmann::json::parse(in);
-        if (!root.is_object()) throw std::runtime_error("the top level must be an object");
-    } catch (const std::exception& error) {
-        Log::Error("Remote settings " + name + " is malformed: " + error.what() +
+        root = JsonFile::Read(file);
+        if (!root.is_object()) throw JsonFileError(file, "the top level must be an object", 0);
+    } catch (const JsonFileError& error) {
+        Log::Error("Remote settings " + name + " is malformed: " + error.Reason() +
                    "; the values in force stay");
         return false;
     }

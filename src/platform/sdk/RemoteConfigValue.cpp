@@ -1,6 +1,7 @@
 #include "platform/sdk/RemoteConfigValue.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace Platform {
@@ -37,10 +38,11 @@ double RemoteConfigValue::DoubleValue() const {
     if (const auto* value = std::get_if<std::int64_t>(&data)) return static_cast<double>(*value);
     if (const auto* value = std::get_if<double>(&data)) return *value;
     if (const auto* text = std::get_if<std::string>(&data)) {
+        // from_chars takes "nan" and "inf" as numbers; no setting means them.
         double parsed = 0;
-        if (ParseWhole(*text, parsed)) return parsed;
+        if (ParseWhole(*text, parsed) && std::isfinite(parsed)) return parsed;
     }
-    Fail("a number");
+    Fail("a finite number");
 }
 
 std::string RemoteConfigValue::StringValue() const {

@@ -28,7 +28,8 @@ public:
 
     // An integer, or text that is one whole integer; an unknown key reads 0.
     std::int64_t LongValue() const;
-    // Any number, or text that is one whole number; an unknown key reads 0.
+    // Any number, or text that is one whole finite number ("nan" and "inf"
+    // are not); an unknown key reads 0.
     double DoubleValue() const;
     // The value as text ("" for an unknown key).
     std::string StringValue() const;

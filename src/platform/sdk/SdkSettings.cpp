@@ -27,11 +27,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/files/DataDirectory.hpp"
+#include "platform/files/JsonFile.hpp"
 #include "platform/log/Log.hpp"
 
 namespace Platform {
@@ -122,11 +122,9 @@ SdkSettings SdkSettings::LoadFile(const std::filesystem::path& file) {
 
     json root;
     try {
-        std::ifstream in(file);
-        if (!in) throw std::runtime_error("cannot open the file");
-        root = json::parse(in);
-    } catch (const std::exception& error) {
-        Log::Error("Cannot read SDK settings " + file.string() + ": " + error.what() +
+        root = JsonFile::Read(file);
+    } catch (const JsonFileError& error) {
+        Log::Error("Cannot read SDK settings " + file.string() + ": " + error.Reason() +
                    "; using the defaults");
         return settings;
     }

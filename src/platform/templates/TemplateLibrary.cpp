@@ -1,10 +1,8 @@
 #include "platform/templates/TemplateLibrary.hpp"
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
 
-#include "platform/files/JsonError.hpp"
+#include "platform/files/JsonFile.hpp"
 #include "platform/templates/Instantiate.hpp"
 #include "platform/templates/TemplateError.hpp"
 #include "platform/templates/TemplateResolver.hpp"
@@ -32,21 +30,15 @@ std::shared_ptr<const nlohmann::json> TemplateLibrary::Document(const std::strin
         std::lock_guard lock(mutex);
         if (const auto it = documents.find(relativeFile); it != documents.end()) return it->second;
     }
-    const std::filesystem::path path = root / relativeFile;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
     std::shared_ptr<const nlohmann::json> document;
     try {
-        // Authors leave notes in data files; comments are allowed.
-        document = std::make_shared<const nlohmann::json>(
-            nlohmann::json::parse(text, nullptr, true, true));
-    } catch (const nlohmann::json::parse_error& e) {
-        throw TemplateError(DisplayPath(relativeFile), DescribeJsonParseError(text, e));
+        JsonReadOptions options;
+        options.comments = true;  // authors leave notes in data files
+        document =
+            std::make_shared<const nlohmann::json>(JsonFile::Read(root / relativeFile, options));
+    } catch (const JsonFileError& e) {
+        if (e.ErrorNumber() == ENOENT) return nullptr;
+        throw TemplateError(DisplayPath(relativeFile), e.Reason());
     }
     std::lock_guard lock(mutex);
     return documents.emplace(relativeFile, std::move(document)).first->second;

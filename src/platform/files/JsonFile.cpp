@@ -1,0 +1,41 @@
+#include "platform/files/JsonFile.hpp"
+
+#include <cerrno>
+
+#include "platform/files/FileError.hpp"
+#include "platform/files/FileSystem.hpp"
+#include "platform/files/JsonError.hpp"
+
+namespace Platform {
+
+JsonFileError::JsonFileError(const std::filesystem::path& file, std::string reason, int errorNumber)
+    : std::runtime_error(file.string() + ": " + reason),
+      reason(std::move(reason)),
+      errorNumber(errorNumber) {}
+
+nlohmann::json JsonFile::Read(const std::filesystem::path& file, const JsonReadOptions& options) {
+    Bytes bytes;
+    try {
+        bytes = FileSystem::ReadFile(file, options.maxBytes);
+    } catch (const FileError& error) {
+        if (error.ErrorNumber() == EFBIG)
+            throw JsonFileError(file, "larger than " + std::to_string(options.maxBytes) + " bytes",
+                                EFBIG);
+        throw JsonFileError(file, "cannot read the file: " + error.Reason(), error.ErrorNumber());
+    }
+    return Parse(std::string(bytes.begin(), bytes.end()), file, options);
+}
+
+nlohmann::json JsonFile::Parse(const std::string& text, const std::filesystem::path& file,
+                               const JsonReadOptions& options) {
+    if (text.size() > options.maxBytes)
+        throw JsonFileError(file, "larger than " + std::to_string(options.maxBytes) + " bytes",
+                            EFBIG);
+    try {
+        return nlohmann::json::parse(text, nullptr, true, options.comments);
+    } catch (const nlohmann::json::exception& e) {
+        throw JsonFileError(file, DescribeJsonError(text, e, !options.secret), 0);
+    }
+}
+
+}  // namespace Platform
