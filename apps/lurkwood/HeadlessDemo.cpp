@@ -89,7 +89,7 @@ int RunHeadlessDemo(const DemoOptions& options) {
     std::filesystem::path dataDir;
     for (const DemoLevel& level : kTour) {
         Session::RunOptions run;
-        run.assetRoot = LURKWOOD_ASSET_DIR;
+        run.assetRoot = options.assetRoot;
         run.dataDir = options.dataDir;
         run.levelId = level.id;
         run.maxSeconds = options.seconds;

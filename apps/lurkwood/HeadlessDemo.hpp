@@ -10,6 +10,7 @@ struct DemoOptions {
     bool verbose = false;   // the game's log lines too
     std::string dataDir;    // empty: the usual application data directory
     bool fast = false;      // as fast as the machine goes, not paced to the wall clock
+    std::string assetRoot;  // levels, records, prefabs
 };
 
 // Plays a short tour of the game's levels without a window, each from a

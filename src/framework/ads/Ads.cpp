@@ -13,6 +13,7 @@
 #include "framework/core/Runner.hpp"
 #include "framework/data/GameData.hpp"
 #include "framework/debug/Vantlog.hpp"
+#include "framework/types/SaturatingAdd.hpp"
 #include "platform/time/Time.hpp"
 
 namespace Vantoril::AdsSystem {
@@ -369,7 +370,8 @@ void Ads::ShowInterstitial(const Param& param) {
     EventDispatcher::Dispatch(EventType::AdsShowing);
     Vantlog::Log("ShowInterstitial");
     Shared().interstitialShowParam = param;
-    const std::int32_t count = DataStorage::GameData::InterstitialCount() + 1;
+    const std::int32_t count =
+        DataType::SaturatingAdd(DataStorage::GameData::InterstitialCount(), 1);
     DataStorage::GameData::SetInterstitialCount(count);
     Analytics::OnShowInterstitial(count, param);
     Mediation().ShowInterstitial();
@@ -392,7 +394,7 @@ void Ads::ShowRewarded(const Param& param, std::function<void()> onCompleted,
     EventDispatcher::Dispatch(EventType::AdsShowing);
     Vantlog::Log("ShowRewarded");
     state.rewardShowParam = param;
-    const std::int32_t count = DataStorage::GameData::RewardedCount() + 1;
+    const std::int32_t count = DataType::SaturatingAdd(DataStorage::GameData::RewardedCount(), 1);
     DataStorage::GameData::SetRewardedCount(count);
     Analytics::OnShowRewarded(count, param);
     state.onRewardedCompleted = std::move(onCompleted);

@@ -54,6 +54,10 @@ std::filesystem::path DataStorage::CorruptPath(int n) const {
     return Suffixed(n <= 1 ? std::string("-corrupt") : fmt::format("-corrupt-{}", n));
 }
 
+ConversionError DataStorage::InFile(std::string_view key, const ConversionError& error) const {
+    return ConversionError(fmt::format("{}: key \"{}\": {}", path.string(), key, error.what()));
+}
+
 Value DataStorage::operator[](std::string_view key) const {
     const Value* found = data->Find(key);
     return found ? *found : Value{};

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "framework/data/ConversionError.hpp"
 #include "framework/data/IDataPersistent.hpp"
 #include "framework/data/PersistentData.hpp"
 #include "framework/data/Value.hpp"
@@ -40,13 +41,21 @@ public:
     void Clear() { data->Clear(); }
 
     // The value converted to T, or defaultValue when absent. A value that
-    // cannot be converted raises ConversionError.
+    // cannot be converted raises ConversionError naming the file and the key.
     template <class T>
     T Get(std::string_view key, T defaultValue) const {
-        return data->Get<T>(key, std::move(defaultValue));
+        try {
+            return data->Get<T>(key, std::move(defaultValue));
+        } catch (const ConversionError& error) {
+            throw InFile(key, error);
+        }
     }
     std::string Get(std::string_view key, const char* defaultValue) const {
-        return data->Get(key, defaultValue);
+        try {
+            return data->Get(key, defaultValue);
+        } catch (const ConversionError& error) {
+            throw InFile(key, error);
+        }
     }
     // Stores value with the kind of T (see ValueOf); a Value is stored as it is.
     template <class T>
@@ -68,6 +77,8 @@ public:
 
 private:
     std::filesystem::path Suffixed(std::string_view suffix) const;
+    // "<file>: key "<key>": <what>", for a value the player cannot fix without knowing where.
+    ConversionError InFile(std::string_view key, const ConversionError& error) const;
 
     PersistentDataPtr Recover();
     PersistentDataPtr TryRead(const std::filesystem::path& file) const;

@@ -7,6 +7,7 @@
 #include "framework/debug/Vantlog.hpp"
 #include "framework/levels/ChapterData.hpp"
 #include "framework/levels/LevelManager.hpp"
+#include "framework/types/SaturatingAdd.hpp"
 
 namespace Vantoril::LevelSystem {
 
@@ -92,7 +93,8 @@ void LevelData::GainStar(std::int32_t star) {
     }
     const std::int32_t stored = InternalStar();
     const std::int32_t best = std::max(stored, 0);
-    if (!authored.tutorial && best < star) GameData::SetStar(GameData::Star() + star - best);
+    if (!authored.tutorial && best < star)
+        GameData::SetStar(DataType::SaturatingAdd(GameData::Star(), star - best));
     if (stored < star) GameData::Set(GameDataKeys::LevelStar(SaveId()), star);
     GameData::Save();
 }

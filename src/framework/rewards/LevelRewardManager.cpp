@@ -5,6 +5,7 @@
 
 #include "framework/data/GameData.hpp"
 #include "framework/debug/Vantlog.hpp"
+#include "framework/types/SaturatingAdd.hpp"
 
 namespace Vantoril::LevelRewardSystem {
 
@@ -50,7 +51,7 @@ void LevelRewardManager::GetReward() {
         return;
     }
     reward->GetReward();
-    SetCurrentIndex(CurrentIndex() + 1);
+    SetCurrentIndex(DataType::SaturatingAdd(CurrentIndex(), 1));
     SetCurrentProgress(0);
     previousProgress = 0;
 }

@@ -31,10 +31,20 @@ nlohmann::json JsonFile::Parse(const std::string& text, const std::filesystem::p
     if (text.size() > options.maxBytes)
         throw JsonFileError(file, "larger than " + std::to_string(options.maxBytes) + " bytes",
                             EFBIG);
+    struct TooDeep {};
+    const auto limitNesting = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > JsonReadOptions::kMaxNesting) throw TooDeep{};
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text, nullptr, true, options.comments);
+        return nlohmann::json::parse(text, limitNesting, true, options.comments);
     } catch (const nlohmann::json::exception& e) {
         throw JsonFileError(file, DescribeJsonError(text, e, !options.secret), 0);
+    } catch (const TooDeep&) {
+        throw JsonFileError(file,
+                            "malformed JSON: nested deeper than " +
+                                std::to_string(JsonReadOptions::kMaxNesting) + " levels",
+                            0);
     }
 }
 

@@ -17,6 +17,10 @@ struct JsonReadOptions {
     // exhaust memory once parsed (the tree takes ten times the text or more).
     static constexpr std::size_t kDefaultMaxBytes = 4u << 20;
 
+    // Copying, printing and comparing a parsed value walk it recursively:
+    // deeper nesting than this (a few KiB of brackets) would exhaust the stack.
+    static constexpr int kMaxNesting = 512;
+
     std::size_t maxBytes = kDefaultMaxBytes;
     bool comments = false;  // authors leave notes in data files
     // The file holds secrets: a reason says where the text is wrong, never

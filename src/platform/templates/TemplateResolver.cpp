@@ -74,6 +74,10 @@ TemplateNode TemplateResolver::Node(const nlohmann::json& json, const Source& so
     if (!json.is_object())
         throw TemplateError(source.display, Join(parentPath, "?"), {}, {},
                             "expected an object for a node, got " + FieldValues::Describe(json));
+    // Each level is a frame here and in every walk over the built objects.
+    if (depth > kMaxDepth)
+        throw TemplateError(source.display, parentPath, {}, "children",
+                            "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
     if (json.contains("prefab"))
         return Instance(json, source, parentPath, depth, scopeDepth, nameOverride);
 
@@ -263,9 +267,11 @@ void TemplateResolver::Overrides(const nlohmann::json& json, const Source& sourc
                 continue;
             }
             TemplateField replacement{field, value, source.display, targetDepth - scopeDepth};
+            // Named again: clang 14 cannot capture a structured binding in a lambda.
+            const std::string& fieldName = field;
             auto existing =
                 std::find_if(component->fields.begin(), component->fields.end(),
-                             [&field](const TemplateField& f) { return f.name == field; });
+                             [&fieldName](const TemplateField& f) { return f.name == fieldName; });
             if (existing != component->fields.end())
                 *existing = std::move(replacement);
             else

@@ -15,6 +15,10 @@ class TemplateLibrary;
 
 class TemplateResolver {
 public:
+    // Objects below the root, prefab contents included. Far deeper than any
+    // authored level; deep enough nesting would otherwise exhaust the stack.
+    static constexpr int kMaxDepth = 64;
+
     explicit TemplateResolver(TemplateLibrary& library) : library(library) {}
 
     // `name` without ".json"; throws TemplateError.
