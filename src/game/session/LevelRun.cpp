@@ -30,6 +30,7 @@
 #include "game/views/Level.hpp"
 #include "platform/app/HeadlessDriver.hpp"
 #include "platform/files/DataDirectory.hpp"
+#include "platform/files/FileError.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/navigation/NavigationComponents.hpp"
 #include "platform/physics/PhysicsComponents.hpp"
@@ -252,8 +253,16 @@ RunResult RunLevel(const RunOptions& options) {
         ScriptPlayer script(engine, options.script);
         Platform::Input::Current();
 
-        records.catalogue->Initialize();
-        records.skins->Initialize();
+        // A save that fails ends the step that asked for it, not the game: the
+        // storage has logged it, and the files on disk are as they were.
+        const auto initialize = [](auto& records) {
+            try {
+                records.Initialize();
+            } catch (const Platform::FileError&) {
+            }
+        };
+        initialize(*records.catalogue);
+        initialize(*records.skins);
         TurnLog turns;
         turns.onAppend = options.onTurn;
         Registrations services;

@@ -32,8 +32,11 @@ nlohmann::json JsonFile::Parse(const std::string& text, const std::filesystem::p
         throw JsonFileError(file, "larger than " + std::to_string(options.maxBytes) + " bytes",
                             EFBIG);
     struct TooDeep {};
-    const auto limitNesting = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > JsonReadOptions::kMaxNesting) throw TooDeep{};
+    // depth: the containers around the value; a container at kMaxNesting is one too many.
+    const auto limitNesting = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        using Event = nlohmann::json::parse_event_t;
+        const bool opens = event == Event::object_start || event == Event::array_start;
+        if (opens && depth >= JsonReadOptions::kMaxNesting) throw TooDeep{};
         return true;
     };
     try {

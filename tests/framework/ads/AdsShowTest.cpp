@@ -3,6 +3,7 @@
 // carries.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,17 @@ TEST_F(ShowTest, CountersAreRaisedAndReportedBeforeTheAdapterIsAsked) {
         EXPECT_EQ(fakes.appEvents->Names(), c.events);
         EXPECT_EQ(fakes.attribution->Tokens().front(), c.firstToken);
     }
+}
+
+TEST_F(ShowTest, CountersAtTheirLimitStayThere) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    LoadAll();
+    GameData::SetRewardedCount(kMax);
+    GameData::SetInterstitialCount(kMax);
+    Ads::ShowRewarded(nullptr, nullptr);
+    Ads::ShowInterstitial(nullptr);
+    EXPECT_EQ(GameData::RewardedCount(), kMax);
+    EXPECT_EQ(GameData::InterstitialCount(), kMax);
 }
 
 struct FailedShowCase {

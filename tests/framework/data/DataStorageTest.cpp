@@ -325,4 +325,23 @@ TEST_F(DataStorageTest, ReadsConvertAndAnImpossibleConversionIsRaised) {
         << "text that is no number must not read as the default";
 }
 
+// The player, or whoever helps them, has to find the value to fix it.
+TEST_F(DataStorageTest, AnImpossibleConversionNamesTheFileAndTheKey) {
+    DataStorage storage("data.dat");
+    storage.Set("level", "x");
+    const std::string where = storage.Path().string() + ": key \"level\": ";
+    for (const auto& read : std::vector<std::function<void()>>{
+             [&] { storage.Get("level", 0); },
+             [&] { storage.Get("level", false); },
+         }) {
+        try {
+            read();
+            ADD_FAILURE() << "converted";
+        } catch (const Vantoril::DataStorage::ConversionError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(where + "Cannot convert string \"x\"", 0), 0u)
+                << error.what();
+        }
+    }
+}
+
 }  // namespace

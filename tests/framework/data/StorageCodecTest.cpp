@@ -115,6 +115,23 @@ TEST(StorageCodec, MalformedContentWithAValidChecksumIsRefused) {
         << "the deepest allowed tree reads";
 }
 
+// A byte of file can cost a hundred in memory: millions of tiny entries fit
+// the file cap and would take gigabytes once decoded.
+TEST(StorageCodec, ContentThatWouldTakeTooMuchMemoryIsRefusedBeforeItIsBuilt) {
+    const std::uint32_t count = StorageCodec::kMaxDecodedBytes / 96 + 1;
+    Payload p;
+    p.bytes.reserve(4 + std::size_t{count} * 8);
+    p.U32(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        p.U32(3);
+        for (int b = 0; b < 3; ++b) p.U8(static_cast<std::uint8_t>(i >> (8 * b)));
+        p.U8(static_cast<std::uint8_t>(Tag::Null));
+    }
+    const Bytes file = StorageCodec::Frame(p.bytes);
+    ASSERT_LT(file.size(), StorageCodec::kMaxFileSize) << "the file itself is allowed";
+    EXPECT_EQ(DecodeFailure(file), "Content would take more than 268435456 bytes of memory");
+}
+
 TEST(StorageCodec, TheFrameIsChecked) {
     PersistentData content;
     content.Set("star", 3);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,18 @@ TEST_F(LevelDataTest, IsCurrentFollowsTheRegisteredCatalogue) {
     EXPECT_FALSE(Ordinary(0).IsCurrent());
     ServiceLocator::Clear();
     EXPECT_FALSE(Tutorial(0, 0).IsCurrent());
+}
+
+// The total comes from the save, which can hold anything.
+TEST_F(LevelDataTest, AStarTotalAtItsLimitStaysThere) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    GameData::SetStar(kMax - 1);
+    Ordinary(1).GainStar(3);
+    Relaunch();
+    EXPECT_EQ(GameData::Star(), kMax);
+    EXPECT_EQ(StoredInt("star_1"), 3);
+    Ordinary(2).GainStar(2);
+    EXPECT_EQ(GameData::Star(), kMax);
 }
 
 }  // namespace

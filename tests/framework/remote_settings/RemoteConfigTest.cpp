@@ -119,6 +119,25 @@ TEST_F(RemoteConfigTest, RemoteLevelValuesAreTakenOrRefused) {
     }
 }
 
+// An interval of NaN or beyond a float compares false with every elapsed
+// time, which would switch the pacing off for good.
+TEST_F(RemoteConfigTest, AnIntervalThatIsNoFiniteNumberIsRefused) {
+    const char* cases[] = {R"("nan")", R"("inf")", R"("-inf")", "1e300"};
+    for (const char* value : cases) {
+        SCOPED_TRACE(value);
+        Ads::Reset(std::make_unique<Testing::FakeMediation>());
+        log.Clear();
+        Write("remote_config.json",
+              std::string(R"({"fs_level": 2, "fs_interval": )") + value + "}");
+        ASSERT_TRUE(FetchAndWait());
+        EXPECT_EQ(Ads::ShowInterval(), 60.0f);
+        EXPECT_EQ(Ads::MinLevel(), 2) << "the other key is applied either way";
+        const auto errors = log.Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("Remote setting \"fs_interval\" is ", 0), 0u) << errors[0];
+    }
+}
+
 TEST_F(RemoteConfigTest, ALevelOfZeroOpensInterstitialsFromTheFirstLevel) {
     Write("remote_config.json", R"({"fs_level": 0})");
     ASSERT_TRUE(FetchAndWait());

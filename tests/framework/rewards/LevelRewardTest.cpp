@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "RewardSupport.hpp"
 #include "framework/data/GameData.hpp"
 #include "framework/levels/ProgressionFixture.hpp"
@@ -66,6 +68,15 @@ TEST_F(LevelRewardTest, AFullBarCollectsOnceThenTheLastRewardRepeats) {
     EXPECT_EQ(coins->given, (std::vector<std::int32_t>{10, 20, 20}));
     EXPECT_EQ(GameData::Get<std::int32_t>("LEVEL_REWARD_INDEX", 0), 3);
     EXPECT_EQ(track.CurrentReward()->Reward().Value(), 20);
+}
+
+TEST_F(LevelRewardTest, AnIndexAtItsLimitStaysThere) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    GameData::Set("LEVEL_REWARD_INDEX", kMax);
+    for (int i = 0; i < 4; ++i) track.WonLevel();
+    track.GetReward();
+    EXPECT_EQ(GameData::Get<std::int32_t>("LEVEL_REWARD_INDEX", 0), kMax);
+    EXPECT_EQ(coins->given, (std::vector<std::int32_t>{20})) << "the last reward repeats";
 }
 
 TEST_F(LevelRewardTest, LosingEmptiesTheBarButKeepsWhatWasCollected) {

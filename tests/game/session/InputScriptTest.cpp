@@ -1,6 +1,7 @@
 // Input scripts: what a valid one means, and every malformed one refused with
 // a message that names the file, the event and the field.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -141,6 +142,32 @@ TEST_F(InputScriptFileTest, MalformedJsonNamesTheFileLineAndColumn) {
     const std::string message = LoadError(file);
     EXPECT_TRUE(message.starts_with(file.string())) << message;
     EXPECT_NE(message.find("line 2, column"), std::string::npos) << message;
+}
+
+// Each of these escaped as the parser's own exception, or hung, or took
+// gigabytes, before the file was read as one bounded regular file.
+TEST_F(InputScriptFileTest, HostileFilesAreRefusedNamingTheFile) {
+    const auto file = dir / "hostile.json";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a number beyond a double", R"({"events": [{"t": 1e999, "press": "done"}]})",
+         "malformed JSON: number overflow parsing '1e999'"},
+        {"larger than any script", "{\"events\": [" + std::string(5u << 20, ' ') + "]}",
+         "larger than 4194304 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::trunc) << c.text;
+        EXPECT_EQ(LoadError(file), file.string() + ": " + c.reason);
+    }
+    const auto fifo = dir / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(LoadError(fifo),
+              fifo.string() + ": cannot read the file: not a regular file (a FIFO)");
 }
 
 TEST_F(InputScriptFileTest, BadEventInAFileNamesTheFile) {

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "framework/data/PersistentData.hpp"
+#include "framework/data/StorageCodec.hpp"
 #include "game/session/LevelRunFixture.hpp"
 #include "game/session/SessionCommand.hpp"
 
@@ -78,6 +80,37 @@ TEST_F(SessionCommandTest, RunCutShortByTheTimeLimitStillReports) {
     EXPECT_EQ(report["outcome"], "none");
     EXPECT_EQ(report["endedBy"], "timeLimit");
     EXPECT_EQ(report["turns"], nlohmann::json::array());
+}
+
+// A save is bytes: a key that is not UTF-8 made the report writer throw,
+// and the run ended with no report and a message naming nothing.
+TEST_F(SessionCommandTest, SaveTextsThatAreNotUtf8StillGiveAReport) {
+    Vantoril::DataStorage::PersistentData saved;
+    saved.Set("bad\xff key", std::string("caf\xe9 \\ text"));
+    saved.Set("fine", std::string("caf\xc3\xa9 \\ text"));
+    std::filesystem::create_directories(dir / "data");
+    const auto bytes = Vantoril::DataStorage::StorageCodec::Encode(saved);
+    std::ofstream(dir / "data" / "data.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+
+    ASSERT_EQ(Execute(Command("test_win", kWin)), kExitOutcome) << err.str();
+    const auto stored = Report()["stored"];
+    EXPECT_EQ(stored["bad\\xFF key"]["value"], "caf\\xE9 \\\\ text");
+    EXPECT_EQ(stored["fine"]["value"], "caf\xc3\xa9 \\ text") << "UTF-8 shows as it is";
+}
+
+// The report's temporary once had a name anyone could guess and was opened
+// through whatever stood there.
+TEST_F(SessionCommandTest, TheReportIsNeverWrittenThroughALink) {
+    const auto victim = dir / "victim";
+    std::ofstream(victim) << "untouched";
+    std::filesystem::create_symlink(victim,
+                                    dir / ("report.json.tmp-" + std::to_string(::getpid())));
+    ASSERT_EQ(Execute(Command("test_win", kWin)), kExitOutcome) << err.str();
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched");
+    EXPECT_EQ(Report()["outcome"], "win");
 }
 
 struct CommandFault {

@@ -110,4 +110,28 @@ TEST_F(DataDirectoryTest, ADirectoryThatCannotBeCreatedIsAnErrorNamingIt) {
     }
 }
 
+// Anyone who can write the directory can put a link where the save goes.
+TEST_F(DataDirectoryTest, ADirectoryOtherUsersCanWriteIsRefusedByName) {
+    const auto shared = scratch.Path() / "shared";
+    std::filesystem::create_directory(shared);
+    DataDirectory::SetOverride(shared);
+    for (const unsigned mode : {0777u, 0770u, 0702u, 01777u}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(shared.c_str(), mode), 0);
+        try {
+            DataDirectory::Path();
+            ADD_FAILURE() << "a directory others can write was accepted";
+        } catch (const FileError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(
+                message.rfind(
+                    "Refusing data directory " + shared.string() + ": other users can write it", 0),
+                0u)
+                << message;
+        }
+    }
+    ASSERT_EQ(::chmod(shared.c_str(), 0755), 0);
+    EXPECT_EQ(DataDirectory::Path(), shared) << "readable by others is fine";
+}
+
 }  // namespace

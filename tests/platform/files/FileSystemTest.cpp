@@ -2,13 +2,18 @@
 // path and the system's reason.
 #include "platform/files/FileSystem.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files/FileError.hpp"
@@ -134,6 +139,66 @@ TEST_F(FileSystemTest, FailuresNameThePathAndTheReason) {
             EXPECT_EQ(error.ErrorNumber(), c.errorNumber) << message;
         }
     }
+}
+
+// A FIFO put where a file is expected: the read is refused at once. Should
+// the open wait for a writer anyway, the helper below becomes that writer
+// after a while, so that the test fails instead of hanging.
+TEST_F(FileSystemTest, ReadRefusesAFifoWithoutWaitingForAWriter) {
+    const auto fifo = At("data.dat");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::promise<void> finished;
+    std::thread unblock([&fifo, done = finished.get_future()] {
+        if (done.wait_for(std::chrono::seconds(3)) == std::future_status::ready) return;
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    std::string message = "(read)";
+    try {
+        FileSystem::ReadFile(fifo);
+    } catch (const FileError& error) {
+        message = error.what();
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    finished.set_value();
+    unblock.join();
+    EXPECT_EQ(message, "Cannot read " + fifo.string() + ": not a regular file (a FIFO)");
+    EXPECT_LT(waited, std::chrono::seconds(2));
+}
+
+// Another user who can write the directory plants links where the
+// temporary and journal files go; nothing is ever written through one.
+TEST_F(FileSystemTest, WritesNeverFollowALinkOrReuseAFile) {
+    const auto victim = At("victim");
+    WriteBytes(victim, {9, 9, 9});
+    std::filesystem::create_symlink(victim, At("save-tmp"));
+    FileSystem::WriteFileAtomically(At("save"), Bytes{1, 2});
+    EXPECT_EQ(ReadBytes(At("save")), (Bytes{1, 2}));
+    EXPECT_EQ(ReadBytes(victim), (Bytes{9, 9, 9}));
+    EXPECT_EQ(FileNames(scratch.Path()), (std::vector<std::string>{"save", "victim"}));
+
+    std::filesystem::create_symlink(victim, At("link"));
+    for (const auto& write : std::vector<std::function<void()>>{
+             [&] { FileSystem::WriteFileDurably(At("link"), Bytes{1}); },
+             [&] { FileSystem::WriteFileDurably(At("save"), Bytes{1}); },
+             [&] { FileSystem::AppendFile(At("link"), Bytes{1}); },
+         })
+        EXPECT_THROW(write(), FileError);
+    EXPECT_EQ(ReadBytes(victim), (Bytes{9, 9, 9}));
+    EXPECT_EQ(ReadBytes(At("save")), (Bytes{1, 2})) << "an existing file is never reused";
+}
+
+TEST_F(FileSystemTest, AppendCreatesAPrivateFileAndAddsToIt) {
+    const auto journal = At("journal");
+    FileSystem::AppendFile(journal, Bytes{1});
+    FileSystem::AppendFile(journal, Bytes{2, 3});
+    EXPECT_EQ(ReadBytes(journal), (Bytes{1, 2, 3}));
+    struct stat info {};
+    ASSERT_EQ(::stat(journal.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0600), 0);
+    EXPECT_THROW(FileSystem::AppendFile(At("fifo"), Bytes{1}), FileError);
 }
 
 }  // namespace

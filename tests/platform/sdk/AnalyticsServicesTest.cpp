@@ -1,6 +1,7 @@
 // The local analytics services: one JSON line per call in their journals,
 // and completions that come from the services' own threads.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -127,6 +128,27 @@ TEST_F(AnalyticsServicesTest, AJournalThatCannotBeWrittenIsReportedOnce) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("Analytics journal attribution.jsonl: ", 0), 0u) << errors[0];
     EXPECT_EQ(errors[0].find("m2hwxr"), std::string::npos);
+}
+
+// The journals tell what the player did; they are as private as the save.
+TEST_F(AnalyticsServicesTest, JournalsArePrivateAndNeverWrittenThroughALink) {
+    AttributionService service;
+    service.TrackEvent({"m2hwxr"});
+    struct stat info {};
+    ASSERT_EQ(::stat((scratch.Path() / "analytics" / AttributionService::kFileName).c_str(), &info),
+              0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    const auto victim = scratch.Path() / "victim";
+    std::ofstream(victim) << "untouched";
+    std::filesystem::create_symlink(victim,
+                                    scratch.Path() / "analytics" / AppEventsService::kFileName);
+    LogCapture log;
+    AppEventsService events(fast);
+    events.LogEvent("level_start");
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched");
+    ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
 }
 
 }  // namespace

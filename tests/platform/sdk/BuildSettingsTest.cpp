@@ -65,3 +65,34 @@ TEST(BuildSettingsTest, AMissingFileIsNamedAndLeavesEverythingEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// The parser quotes what it read; here that would be the key.
+TEST(BuildSettingsTest, AMalformedFileSaysWhereButNeverWhat) {
+    Testing::ScratchDirectory scratch;
+    const auto file = scratch.Path() / BuildSettings::kFileName;
+    const std::pair<const char*, const char*> cases[] = {
+        {"a broken literal", "{\"ad_network\": {\"app_key\": SECRETKEY}}"},
+        {"a key without quotes", "{\"ad_network\": {SECRETKEY: 1}}"},
+        {"an unterminated text", "{\"ad_network\": {\"app_key\": \"SECRETKEY"},
+        {"a huge number next to the key", "{\"app_key\": \"SECRETKEY\", \"x\": 1e999}"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        std::ofstream(file, std::ios::trunc) << text;
+        Platform::LogCapture log;
+        const auto settings = BuildSettings::LoadFile(file);
+        EXPECT_EQ(settings.AdNetworkAppKey(), "");
+        const auto errors = log.Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(
+            errors[0].rfind("Cannot read build settings " + file.string() + ": malformed JSON", 0),
+            0u)
+            << errors[0];
+        EXPECT_EQ(errors[0].find("SECRET"), std::string::npos) << errors[0];
+        EXPECT_EQ(errors[0].find("1e999"), std::string::npos) << errors[0];
+    }
+}
+
+}  // namespace

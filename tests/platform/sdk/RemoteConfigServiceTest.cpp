@@ -152,6 +152,10 @@ TEST(RemoteConfigValueTest, ConversionsFollowTheKindOfTheValue) {
         {std::string("abc"), false, 0, false, 0},
         {std::string("12abc"), false, 0, false, 0},
         {true, false, 0, false, 0},
+        // Numbers to from_chars, but no interval or level means them.
+        {std::string("nan"), false, 0, false, 0},
+        {std::string("-inf"), false, 0, false, 0},
+        {std::string("infinity"), false, 0, false, 0},
     };
     for (const auto& c : cases) {
         const RemoteConfigValue value("fs_level", c.data, RemoteValueSource::Remote);

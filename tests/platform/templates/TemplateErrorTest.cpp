@@ -6,6 +6,7 @@
 
 #include "platform/templates/TemplateError.hpp"
 #include "platform/templates/TemplateLibrary.hpp"
+#include "platform/templates/TemplateResolver.hpp"
 #include "platform/templates/TemplateTestSupport.hpp"
 
 namespace TemplateTests {
@@ -220,6 +221,23 @@ const std::vector<ErrorCase>& Cases() {
          "",
          "",
          "malformed JSON at line 2"},
+        {"a number beyond a double",
+         {{"levels/bad.json", Level(R"("components": [ { "type": "Walker", "speed": 1e999 } ])")}},
+         "levels/bad",
+         "levels/bad.json",
+         "",
+         "",
+         "",
+         "malformed JSON: number overflow parsing '1e999'"},
+        {"a field nested deeper than a file may be",
+         {{"levels/bad.json", Level(R"("components": [ { "type": "Walker", "waypoints": )" +
+                                    std::string(600, '[') + std::string(600, ']') + "}]")}},
+         "levels/bad",
+         "levels/bad.json",
+         "",
+         "",
+         "",
+         "nested deeper than 512 levels"},
         {"missing prefab file",
          {{"levels/bad.json", Level(R"("children": [ { "prefab": "ghost", "name": "G" } ])")}},
          "levels/bad",
@@ -270,6 +288,44 @@ TEST_F(TemplateErrors, LoadNamesTheFileObjectComponentAndField) {
                 EXPECT_NE(message.find("field '" + std::string(c.field) + "'"), std::string::npos)
                     << message;
             }
+        }
+    }
+}
+
+// Every level of objects is a frame in the loader and in every walk over
+// the built objects: thousands of them overflowed the stack.
+TEST_F(TemplateErrors, ObjectsNestedTooDeeplyAreAnErrorNamingWhere) {
+    const auto chain = [](int depth) {
+        std::string open, close;
+        for (int i = 1; i <= depth; ++i) {
+            open += R"(, "children": [ { "name": "n)" + std::to_string(i) + "\"";
+            close += " } ]";
+        }
+        return R"({ "name": "L")" + open + close + " }";
+    };
+    TempAssets assets;
+    assets.Write("levels/deepest.json", chain(TemplateResolver::kMaxDepth));
+    assets.Write("levels/deeper.json", chain(TemplateResolver::kMaxDepth + 1));
+    assets.Write("levels/deep.json", chain(200));
+    assets.Write("levels/deepest_file.json", chain(8000));
+    TemplateLibrary library(assets.root);
+    EXPECT_NO_THROW(library.Load("levels/deepest"));
+    try {
+        library.Load("levels/deepest_file");
+        ADD_FAILURE() << "loaded without an error";
+    } catch (const TemplateError& e) {
+        EXPECT_EQ(e.reason, "malformed JSON: nested deeper than 512 levels");
+    }
+    for (const char* name : {"levels/deeper", "levels/deep"}) {
+        SCOPED_TRACE(name);
+        try {
+            library.Load(name);
+            ADD_FAILURE() << "loaded without an error";
+        } catch (const TemplateError& e) {
+            EXPECT_TRUE(e.file.ends_with(std::string(name) + ".json")) << e.file;
+            EXPECT_TRUE(e.objectPath.ends_with("/n64")) << e.objectPath;
+            EXPECT_EQ(e.field, "children");
+            EXPECT_EQ(e.reason, "objects nested deeper than 64 levels");
         }
     }
 }
