@@ -164,13 +164,13 @@ struct HostileCase {
     bool readOnlyData = false;
 };
 
-const std::vector<std::string> kLevelRun = {"--headless", "--asset-dir", "{assets}", "--level",
-                                            "1-01",       "--input",     "{input}",  "--report",
-                                            "{report}",   "--data-dir",  "{data}"};
-const std::vector<std::string> kLooseLevelRun = {
-    "--headless", "--asset-dir", "{assets}", "--level",  "levels/Test_Hostile",
-    "--input",    "{input}",     "--report", "{report}", "--data-dir",
-    "{data}"};
+// A case that edits the assets gets "--asset-dir" added.
+const std::vector<std::string> kLevelRun = {"--headless", "--level",    "1-01",
+                                            "--input",    "{input}",    "--report",
+                                            "{report}",   "--data-dir", "{data}"};
+const std::vector<std::string> kLooseLevelRun = {"--headless", "--level",    "levels/Test_Hostile",
+                                                 "--input",    "{input}",    "--report",
+                                                 "{report}",   "--data-dir", "{data}"};
 const std::vector<std::string> kDemo = {"--headless", "--fast", "--verbose", "--data-dir",
                                         "{data}"};
 // Every wait of the stand-in services at zero, so the demo meets them all.
@@ -560,6 +560,10 @@ TEST_P(HostileInputTest, ExitCodeMessageAndNothingLost) {
     run.command.push_back(kProgram.string());
     for (const auto& arg : c.args.empty() ? kLevelRun : c.args)
         run.command.push_back(scene.Expand(arg));
+    if (scene.assets != LURKWOOD_ASSET_DIR) {
+        run.command.push_back("--asset-dir");
+        run.command.push_back(scene.assets.string());
+    }
     // The shipped data directory must never be reached, whatever a case does.
     run.inChild = [&scene] { ::setenv("XDG_DATA_HOME", (scene.root / "xdg").c_str(), 1); };
     const ProgramResult result = run.Start();
