@@ -45,8 +45,6 @@ public:
     [[nodiscard]] bool Affords(std::size_t bytes) const {
         return bytes <= StorageCodec::kMaxDecodedBytes - spent;
     }
-    std::size_t Spent() const { return spent; }
-
 private:
     std::size_t spent = 0;
 };

@@ -255,9 +255,9 @@ RunResult RunLevel(const RunOptions& options) {
 
         // A save that fails ends the step that asked for it, not the game: the
         // storage has logged it, and the files on disk are as they were.
-        const auto initialize = [](auto& records) {
+        const auto initialize = [](auto& part) {
             try {
-                records.Initialize();
+                part.Initialize();
             } catch (const Platform::FileError&) {
             }
         };
