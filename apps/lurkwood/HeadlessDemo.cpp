@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +13,8 @@
 #include "framework/data/GameData.hpp"
 #include "game/session/LevelRun.hpp"
 #include "platform/files/DataDirectory.hpp"
+#include "platform/files/FileError.hpp"
+#include "platform/files/FileSystem.hpp"
 #include "platform/log/Log.hpp"
 
 namespace Lurkwood {
@@ -66,11 +68,14 @@ std::string OutcomeLine(const Session::RunResult& r) {
     return "no outcome before the time limit";
 }
 
+// Through the file layer: a FIFO in a journal's place is refused, not waited on.
 std::size_t CountLines(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::size_t lines = 0;
-    for (std::string line; std::getline(in, line);) ++lines;
-    return lines;
+    try {
+        const Platform::Bytes bytes = Platform::FileSystem::ReadFile(file);
+        return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    } catch (const Platform::FileError&) {
+        return 0;
+    }
 }
 
 }  // namespace

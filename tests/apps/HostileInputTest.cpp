@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -350,6 +351,15 @@ const std::vector<HostileCase>& Cases() {
          0,
          {"Remote settings {data}/remote_config.json is malformed: cannot read the file: not a "
           "regular file (a FIFO)"}},
+        {"FifoForAJournal",
+         [](Scene& s) {
+             std::filesystem::create_directory(s.data / "analytics");
+             s.Fifo(s.data / "analytics" / "social.jsonl");
+         },
+         kDemo,
+         0,
+         {"Analytics journal social.jsonl: Cannot append to {data}/analytics/social.jsonl: not a "
+          "regular file (a FIFO)"}},
         {"RemoteIntervalNan",
          [](Scene& s) {
              WriteFile(s.data / "sdk_settings.json", kImmediateServices);
@@ -620,6 +630,12 @@ TEST(NewDataDirectoryTest, IsMadeDurableInItsParent) {
                    (scratch.Path() / "report.json").string(),
                    "--data-dir",
                    (parent / "data").string()};
+    // The leak check cannot run under a tracer (the sanitizer presets).
+    run.inChild = [] {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":detect_leaks=0").c_str(),
+                 1);
+    };
     const ProgramResult result = run.Start();
     if (result.exitCode != 0 && Text(scratch.Path() / "trace.txt").empty())
         GTEST_SKIP() << "strace cannot trace here: " << result.err;

@@ -147,7 +147,14 @@ void FileSystem::AppendFile(const std::filesystem::path& path,
     FileDescriptor file(::open(
         path.c_str(),
         O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
-    if (!file.Valid()) throw FileError("Cannot open", path, errno);
+    if (!file.Valid()) {
+        // What a FIFO without a reader and a link answer to these flags.
+        if (errno == ENXIO)
+            throw FileError("Cannot append to", path, "not a regular file (a FIFO)");
+        if (errno == ELOOP)
+            throw FileError("Cannot append to", path, "a symbolic link, which is never followed");
+        throw FileError("Cannot append to", path, errno);
+    }
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) throw FileError("Cannot stat", path, errno);
     if (!S_ISREG(info.st_mode))
