@@ -28,3 +28,7 @@ endforeach()
 # Window, input and audio, used only inside src/platform.
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
+
+# Text: glyph rasterising and font lookup, used only inside src/platform/ui.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)

@@ -46,6 +46,9 @@ public:
     static void SetScriptedJoystick(const Vector2& value) { Current().SetScriptedJoystick(value); }
     static void ClearScriptedJoystick() { Current().ClearScriptedJoystick(); }
     static void PressButton(std::string name) { Current().PressButton(std::move(name)); }
+    static void MouseWheel(const Vector2& screenPosition, const Vector2& delta) {
+        Current().MouseWheel(screenPosition, delta);
+    }
     static void Reset() { Current().Reset(); }
 
     static bool GetKey(Key key) { return Current().GetKey(key); }

@@ -62,6 +62,14 @@ void InputState::PressButton(std::string name) {
     Queue(Kind::Button, Key::Count, 0, {0, 0}, std::move(name));
 }
 
+void InputState::MouseWheel(const Vector2& screenPosition, const Vector2& delta) {
+    Fed f;
+    f.kind = Kind::Wheel;
+    f.value = delta;
+    f.position = screenPosition;
+    fed.push_back(std::move(f));
+}
+
 // ---- the frame ----
 
 void InputState::BeginFrame(double realTime) {
@@ -69,6 +77,7 @@ void InputState::BeginFrame(double realTime) {
     keyDown.fill(false);
     keyUp.fill(false);
     pressed.clear();
+    wheel.clear();
     std::erase_if(fingers, [](const Finger& f) { return f.up; });
     for (Finger& f : fingers) {
         f.lastScreenPosition = f.screenPosition;
@@ -87,6 +96,7 @@ void InputState::Reset() {
     keyDown.fill(false);
     keyUp.fill(false);
     pressed.clear();
+    wheel.clear();
     fingers.clear();
     ignoredPointers.clear();
     gamepad = {0, 0};
@@ -130,6 +140,9 @@ void InputState::Apply(const Fed& f) {
             break;
         case Kind::Button:
             pressed.push_back(f.name);
+            break;
+        case Kind::Wheel:
+            wheel.push_back({f.position, f.value});
             break;
     }
 }

@@ -23,6 +23,13 @@
 
 namespace Platform {
 
+// One turn of the mouse wheel (or a touchpad scroll) over a screen position;
+// delta y > 0 scrolls up, in wheel notches.
+struct WheelScroll {
+    Vector2 position{0, 0};
+    Vector2 delta{0, 0};
+};
+
 // Where the joystick direction of this frame comes from.
 enum class JoystickSource : std::uint8_t { None, Keys, Gamepad, OnScreenStick, Script };
 
@@ -48,6 +55,7 @@ public:
     void SetScriptedJoystick(const Vector2& value);
     void ClearScriptedJoystick();
     void PressButton(std::string name);
+    void MouseWheel(const Vector2& screenPosition, const Vector2& delta);
 
     // Ends the previous frame's edges and applies what was fed since, raising
     // the finger notifications as it goes. Called by the engine's input hook.
@@ -60,6 +68,8 @@ public:
     bool GetKeyDown(Key key) const { return keyDown[Index(key)]; }
     bool GetKeyUp(Key key) const { return keyUp[Index(key)]; }
     bool WasPressed(std::string_view button) const;
+    // The wheel turns of this frame, in the order they came.
+    const std::vector<WheelScroll>& WheelScrolls() const { return wheel; }
 
     // Fingers in the order they touched down.
     const std::vector<Finger>& Fingers() const { return fingers; }
@@ -112,13 +122,15 @@ private:
         Gamepad,
         Script,
         ClearScript,
-        Button
+        Button,
+        Wheel
     };
     struct Fed {
         Kind kind = Kind::KeyDown;
         Key key = Key::Count;
         int id = 0;
         Vector2 value{0, 0};
+        Vector2 position{0, 0};
         std::string name;
     };
     struct StickState {
@@ -147,6 +159,7 @@ private:
     std::array<bool, kKeyCount> keyDown{};
     std::array<bool, kKeyCount> keyUp{};
     std::vector<std::string> pressed;
+    std::vector<WheelScroll> wheel;
     std::vector<Finger> fingers;
     std::vector<int> ignoredPointers;
     Vector2 gamepad{0, 0};

@@ -1,0 +1,42 @@
+#include "platform/ui/Canvas.hpp"
+
+#include <cmath>
+
+#include "platform/render/Screen.hpp"
+#include "platform/scene/GameObject.hpp"
+
+namespace Platform {
+
+void Canvas::Read(FieldReader& fields) {
+    fields.Field("sortOrder", sortOrder);
+    fields.Enum("scaleMode", scaleMode,
+                {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},
+                 {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}});
+    fields.Field("referenceResolution", referenceResolution);
+    fields.Field("matchWidthOrHeight", matchWidthOrHeight);
+    fields.Field("scaleFactor", scaleFactor);
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0)
+        fields.Fail("referenceResolution", "must be positive in both directions");
+    if (matchWidthOrHeight < 0 || matchWidthOrHeight > 1)
+        fields.Fail("matchWidthOrHeight", "must be within [0, 1]");
+    if (scaleFactor <= 0) fields.Fail("scaleFactor", "must be positive");
+}
+
+bool Canvas::IsRoot() const {
+    const GameObject* parent = gameObject().Parent();
+    return !parent || !parent->GetComponentInParent<Canvas>(true);
+}
+
+float Canvas::ScaleFactor() const {
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor;
+    const float w = std::log2(static_cast<float>(Screen::Width()) / referenceResolution.x);
+    const float h = std::log2(static_cast<float>(Screen::Height()) / referenceResolution.y);
+    return std::exp2(w + (h - w) * matchWidthOrHeight);
+}
+
+Vector2 Canvas::RootSize() const {
+    return Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) /
+           ScaleFactor();
+}
+
+}  // namespace Platform

@@ -1,0 +1,158 @@
+#include "platform/ui/UiLayout.hpp"
+
+#include <algorithm>
+
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/RectMask.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/VerticalLayoutGroup.hpp"
+
+namespace Platform {
+
+namespace {
+
+// Screen = offset + scale * (a point in a node's own units, origin at its pivot).
+struct Mapping {
+    Vector2 offset{0, 0};
+    Vector2 scale{1, 1};
+};
+
+struct Walk {
+    UiFrame* frame = nullptr;
+    int sequence = 0;
+};
+
+struct Inherited {
+    float alpha = 1;
+    bool blocks = true;
+    int clip = -1;
+    int batch = -1;
+};
+
+ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width);
+    const float y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void Collect(GameObject& node, const Mapping& map, const ScreenRect& rect, Vector2 min, Vector2 size,
+             Inherited state, Walk& walk);
+
+// Lays out `node` (not a root canvas) inside its parent's rectangle.
+void Visit(GameObject& node, const Mapping& parent, Vector2 parentMin, Vector2 parentSize,
+           const Inherited& state, Walk& walk) {
+    if (!node.ActiveInHierarchy()) return;
+    RectTransform* rt = node.GetComponent<RectTransform>();
+    const VerticalLayoutGroup* group = node.GetComponent<VerticalLayoutGroup>();
+    if (group && !group->Enabled()) group = nullptr;
+
+    Vector2 size = parentSize, pivotPos = parentMin + parentSize * 0.5f, pivot{0.5f, 0.5f};
+    if (rt) {
+        if (group && group->fitHeight)
+            rt->sizeDelta.y =
+                group->ContentHeight() - (rt->anchorMax.y - rt->anchorMin.y) * parentSize.y;
+        size = (rt->anchorMax - rt->anchorMin) * parentSize + rt->sizeDelta;
+        pivot = rt->pivot;
+        pivotPos = parentMin + parentSize * (rt->anchorMin + (rt->anchorMax - rt->anchorMin) * pivot) +
+                   rt->anchoredPosition;
+    }
+    const Vector3 ls = node.transform().LocalScale();
+    node.transform().SetLocalPosition({pivotPos.x, pivotPos.y, 0});
+    Mapping map{parent.offset + parent.scale * pivotPos, parent.scale * Vector2(ls.x, ls.y)};
+    const Vector2 min = -pivot * size;
+    const Vector2 a = map.offset + map.scale * min, b = map.offset + map.scale * (min + size);
+    const ScreenRect worldRect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                               std::abs(b.y - a.y)};
+    if (rt) {
+        rt->SetWorld(worldRect, map.offset, map.scale);
+    }
+    if (group) group->Arrange(size);
+    Collect(node, map, worldRect, min, size, state, walk);
+}
+
+// The node's own settings (canvas, groups, mask, graphics), then its children.
+void Collect(GameObject& node, const Mapping& map, const ScreenRect& rect, Vector2 min, Vector2 size,
+             Inherited state, Walk& walk) {
+    if (walk.frame) {
+        if (const Canvas* canvas = node.GetComponent<Canvas>(); canvas && canvas->Enabled()) {
+            UiCanvasBatch batch;
+            batch.canvas = const_cast<Canvas*>(canvas);
+            batch.sortOrder = canvas->sortOrder;
+            batch.sequence = walk.sequence++;
+            walk.frame->batches.push_back(std::move(batch));
+            state.batch = static_cast<int>(walk.frame->batches.size()) - 1;
+        }
+        if (const CanvasGroup* g = node.GetComponent<CanvasGroup>(); g && g->Enabled()) {
+            state.alpha = g->ignoreParentGroups ? g->alpha : state.alpha * g->alpha;
+            state.blocks = g->ignoreParentGroups ? g->blocksRaycasts : state.blocks && g->blocksRaycasts;
+        }
+        if (const RectMask* m = node.GetComponent<RectMask>(); m && m->Enabled()) {
+            const ScreenRect clip = state.clip >= 0 ? Intersect(walk.frame->clips[state.clip], rect) : rect;
+            walk.frame->clips.push_back(clip);
+            state.clip = static_cast<int>(walk.frame->clips.size()) - 1;
+        }
+        if (state.batch >= 0)
+            for (Graphic* g : node.GetComponents<Graphic>())
+                if (g->Enabled())
+                    walk.frame->batches[state.batch].elements.push_back(
+                        {Ref<Graphic>(g), rect, map.scale, state.alpha, state.blocks, state.clip});
+    }
+    for (std::size_t i = 0; i < node.ChildCount(); ++i)
+        Visit(*node.Child(i), map, min, size, state, walk);
+}
+
+}  // namespace
+
+void UiFrame::Sort() {
+    std::stable_sort(batches.begin(), batches.end(),
+                     [](const UiCanvasBatch& a, const UiCanvasBatch& b) {
+                         return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder
+                                                           : a.sequence < b.sequence;
+                     });
+}
+
+void UiLayout::Run(Canvas& root, UiFrame* frame) {
+    GameObject& node = root.gameObject();
+    if (!node.ActiveInHierarchy()) return;
+    const float factor = root.ScaleFactor();
+    const Vector2 size = root.RootSize();
+    node.transform().SetLocalPosition({0, 0, 0});
+    node.transform().SetLocalScale({factor, factor, 1});
+    const Mapping map{{0, 0}, {factor, factor}};
+    const ScreenRect rect{0, 0, static_cast<float>(Screen::Width()),
+                          static_cast<float>(Screen::Height())};
+    if (auto* rt = node.GetComponent<RectTransform>()) {
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->anchoredPosition = {0, 0};
+        rt->sizeDelta = size;
+        rt->SetWorld(rect, {0, 0}, map.scale);
+    }
+    if (const auto* group = node.GetComponent<VerticalLayoutGroup>(); group && group->Enabled())
+        group->Arrange(size);
+    Walk walk;
+    walk.frame = frame;
+    walk.sequence = frame ? static_cast<int>(frame->batches.size()) : 0;
+    Collect(node, map, rect, {0, 0}, size, Inherited{}, walk);
+}
+
+void UiLayout::Rebuild(RectTransform& rect) {
+    GameObject* o = &rect.gameObject();
+    Canvas* root = nullptr;
+    for (; o; o = o->Parent())
+        if (auto* c = o->GetComponent<Canvas>()) root = c;
+    if (root) Run(*root, nullptr);
+}
+
+float UiLayout::PreferredHeight(const GameObject& object) {
+    if (const auto* group = object.GetComponent<VerticalLayoutGroup>();
+        group && group->Enabled() && group->fitHeight)
+        return group->ContentHeight();
+    if (const auto* rt = object.GetComponent<RectTransform>()) return rt->Size().y;
+    return 0;
+}
+
+}  // namespace Platform

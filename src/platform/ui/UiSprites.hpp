@@ -1,0 +1,41 @@
+#pragma once
+// The interface's pictures, drawn at start-up from signed-distance shapes into
+// the atlas as coverage (tinted by the image colour when drawn): no art files.
+// Each has a name templates use ("star", "lock", "rounded", ...) and, for the
+// ones that stretch (buttons, panels, switch tracks), a nine-slice border.
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/UiAtlas.hpp"
+
+namespace Platform {
+
+struct UiSprite {
+    std::string name;
+    UiAtlasRegion region;
+    // Nine-slice border in texels: left, bottom, right, top (0: none).
+    Vector4 border{0, 0, 0, 0};
+    Vector2 Size() const {
+        return {static_cast<float>(region.width), static_cast<float>(region.height)};
+    }
+};
+
+class UiSprites {
+public:
+    // Draws every built-in picture into `atlas`.
+    explicit UiSprites(UiAtlas& atlas);
+
+    const UiSprite* Find(std::string_view name) const;
+    std::vector<std::string> Names() const;
+    // A picture of the caller's own: a coverage image, rows top first.
+    const UiSprite& Add(std::string name, int width, int height,
+                        const std::vector<std::uint8_t>& coverage, Vector4 border = {0, 0, 0, 0});
+
+private:
+    UiAtlas& atlas;
+    std::deque<UiSprite> sprites;  // a deque: Find's pointers survive later Adds
+};
+
+}  // namespace Platform

@@ -1,0 +1,190 @@
+#include "platform/ui/UiSystem.hpp"
+
+#include <algorithm>
+
+#include "platform/input/Input.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+namespace Platform {
+
+namespace {
+
+UiSystem* current = nullptr;
+// Listener identities: one object per tag, so unsubscribing names the same one.
+constexpr const char* kInputTag = "UiInput";
+constexpr const char* kShutdownTag = "UiShutdown";
+
+template <class H>
+bool HasHandler(const GameObject& object) {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component* c = object.ComponentAt(i);
+        if (c->IsAlive() && c->IsActiveAndEnabled() && dynamic_cast<H*>(c)) return true;
+    }
+    return false;
+}
+
+// The hit object or its nearest parent with a live handler of this kind.
+template <class H>
+GameObject* FindHandler(GameObject* from) {
+    for (GameObject* o = from; o; o = o->Parent())
+        if (o->ActiveInHierarchy() && HasHandler<H>(*o)) return o;
+    return nullptr;
+}
+
+template <class H, class Call>
+void Execute(const Ref<GameObject>& target, Call call) {
+    GameObject* object = target.Get();
+    if (!object || !object->ActiveInHierarchy()) return;
+    std::vector<Ref<Component>> handlers;
+    for (std::size_t i = 0; i < object->ComponentCount(); ++i)
+        if (Component* c = object->ComponentAt(i); c->IsAlive() && dynamic_cast<H*>(c))
+            handlers.emplace_back(c);
+    for (const Ref<Component>& ref : handlers)
+        if (Component* c = ref.Get(); c && c->IsActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine, std::shared_ptr<UiResources> resources)
+    : engine(&engine), resources(std::move(resources)), previous(current) {
+    current = this;
+    // The input state takes its frame first: its listener is added when it is made.
+    InputState& input = Input::Current();
+    input.SetUiHitTest([this](const Vector2& p) { return IsOverUi(p); });
+    engine.OnInput += Listener<>(this, kInputTag, [this] { ProcessInput(); });
+    engine.OnShutdown += Listener<>(this, kShutdownTag, [this] { this->engine = nullptr; });
+}
+
+UiSystem::~UiSystem() {
+    if (engine) {
+        engine->OnInput -= Listener<>(this, kInputTag, [] {});
+        engine->OnShutdown -= Listener<>(this, kShutdownTag, [] {});
+        if (Engine::Current() == engine) Input::Current().SetUiHitTest(nullptr);
+    }
+    if (current == this) current = previous;
+}
+
+UiSystem* UiSystem::Current() {
+    return current;
+}
+
+void UiSystem::Refresh() {
+    frame.Clear();
+    if (!engine) return;
+    for (Canvas* canvas : engine->FindObjectsOfType<Canvas>())
+        if (canvas->Enabled() && canvas->IsRoot()) UiLayout::Run(*canvas, &frame);
+    frame.Sort();
+    refreshedFrame = engine->Clock().frameCount;
+}
+
+void UiSystem::EnsureFresh() {
+    if (!engine || refreshedFrame != engine->Clock().frameCount) Refresh();
+}
+
+GameObject* UiSystem::Raycast(const Vector2& p) {
+    EnsureFresh();
+    for (auto batch = frame.batches.rbegin(); batch != frame.batches.rend(); ++batch)
+        for (auto e = batch->elements.rbegin(); e != batch->elements.rend(); ++e) {
+            if (!e->blocksRaycasts || e->rect.width <= 0 || e->rect.height <= 0) continue;
+            if (!e->rect.Contains(p)) continue;
+            if (e->clip >= 0 && !frame.clips[e->clip].Contains(p)) continue;
+            Graphic* g = e->graphic.Get();
+            if (g && g->raycastTarget && g->IsActiveAndEnabled()) return &g->gameObject();
+        }
+    return nullptr;
+}
+
+const UiDrawList& UiSystem::BuildDrawList() {
+    Refresh();
+    drawList.Clear();
+    drawList.clips = frame.clips;
+    for (const UiCanvasBatch& batch : frame.batches)
+        for (const UiElement& e : batch.elements) {
+            Graphic* g = e.graphic.Get();
+            if (!g || e.alpha <= 0) continue;
+            UiDrawContext context{*resources, drawList, e.rect, e.scale, e.alpha, e.clip,
+                                  e.clip >= 0 ? &frame.clips[e.clip] : nullptr};
+            g->Populate(context);
+        }
+    drawList.atlasVersion = resources->Atlas().Version();
+    return drawList;
+}
+
+Vector2 UiSystem::PressPoint(const RectTransform& rect) {
+    return rect.WorldCenter();
+}
+
+void UiSystem::ProcessInput() {
+    Refresh();
+    const std::vector<Finger> fingers = Input::Fingers();
+    for (const Finger& f : fingers) {
+        if (f.down) {
+            Pointer p;
+            p.data.pointerId = f.id;
+            p.data.position = p.data.pressPosition = f.screenPosition;
+            GameObject* hit = Raycast(f.screenPosition);
+            p.data.hit = hit;
+            p.press = FindHandler<IPointerDownHandler>(hit);
+            p.click = FindHandler<IPointerClickHandler>(hit);
+            p.drag = FindHandler<IDragHandler>(hit);
+            if (!p.press) p.press = p.click;
+            p.data.pressed = p.press;
+            pointers[f.id] = p;
+            Execute<IPointerDownHandler>(p.press,
+                                         [&](IPointerDownHandler& h) { h.OnPointerDown(pointers[f.id].data); });
+        }
+        auto it = pointers.find(f.id);
+        if (it == pointers.end()) continue;
+        Pointer& p = it->second;
+        if (f.screenPosition != p.data.position) {
+            p.data.delta = f.screenPosition - p.data.position;
+            p.data.position = f.screenPosition;
+            if (!p.data.dragging && p.drag &&
+                glm::length(f.screenPosition - p.data.pressPosition) >= dragThreshold) {
+                p.data.dragging = true;
+                Execute<IBeginDragHandler>(p.drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(p.data); });
+                // The drag takes the pointer from a press elsewhere (a button
+                // in a scroll view): that press ends without a click.
+                if (p.press && p.press.Get() != p.drag.Get()) {
+                    Execute<IPointerUpHandler>(p.press, [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
+                    p.pressCancelled = true;
+                }
+                if (p.click.Get() != p.drag.Get()) p.eligibleForClick = false;
+            }
+            if (p.data.dragging)
+                Execute<IDragHandler>(p.drag, [&](IDragHandler& h) { h.OnDrag(p.data); });
+        }
+        if (f.up) {
+            GameObject* hit = Raycast(f.screenPosition);
+            p.data.hit = hit;
+            if (!p.pressCancelled)
+                Execute<IPointerUpHandler>(p.press, [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
+            if (p.eligibleForClick && p.click && FindHandler<IPointerClickHandler>(hit) == p.click.Get())
+                Execute<IPointerClickHandler>(p.click,
+                                              [&](IPointerClickHandler& h) { h.OnPointerClick(p.data); });
+            if (p.data.dragging)
+                Execute<IEndDragHandler>(p.drag, [&](IEndDragHandler& h) { h.OnEndDrag(p.data); });
+            pointers.erase(f.id);
+        }
+    }
+    // Pointers whose finger is gone without a lift (the input was reset).
+    std::erase_if(pointers, [&](const auto& entry) {
+        return std::none_of(fingers.begin(), fingers.end(),
+                            [&](const Finger& f) { return f.id == entry.first; });
+    });
+    for (const WheelScroll& wheel : Input::Current().WheelScrolls()) {
+        PointerEventData data;
+        data.pointerId = Input::MouseId;
+        data.position = wheel.position;
+        data.scrollDelta = wheel.delta;
+        GameObject* hit = Raycast(wheel.position);
+        data.hit = hit;
+        Execute<IScrollHandler>(Ref<GameObject>(FindHandler<IScrollHandler>(hit)),
+                                [&](IScrollHandler& h) { h.OnScroll(data); });
+    }
+}
+
+}  // namespace Platform

@@ -1,0 +1,81 @@
+#pragma once
+// The interface of one engine: lays out every canvas, hit-tests and delivers
+// pointer events, and builds the draw list. It hooks itself into the engine's
+// input phase (after the input state has taken the frame's device input) and
+// into the input state's hit test, so a finger that touches down on the
+// interface never grabs the on-screen stick.
+//
+//   Platform::UiSystem ui(engine);          // alongside the engine
+//   ...
+//   const UiDrawList& list = ui.BuildDrawList();   // in the render hook
+//
+// Pointers are hit-tested against the graphics marked `raycastTarget`,
+// canvases from the highest sort order down (equal orders: the later in the
+// hierarchy first), and inside a canvas from the last drawn to the first.
+// A branch whose canvas groups do not block raycasts is passed through;
+// graphics outside an enclosing RectMask cannot be hit.
+#include <map>
+#include <memory>
+
+#include "platform/scene/Engine.hpp"
+#include "platform/ui/PointerEvents.hpp"
+#include "platform/ui/UiDrawList.hpp"
+#include "platform/ui/UiLayout.hpp"
+#include "platform/ui/UiResources.hpp"
+
+namespace Platform {
+
+class RectTransform;
+
+class UiSystem {
+public:
+    explicit UiSystem(Engine& engine,
+                      std::shared_ptr<UiResources> resources = UiResources::Shared());
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // The system of the current engine, or null.
+    static UiSystem* Current();
+
+    UiResources& Resources() { return *resources; }
+
+    // Lays out every canvas and orders them. The input phase and the draw list
+    // do this themselves; call it after changing the tree to hit-test at once.
+    void Refresh();
+    // The object of the topmost graphic that takes pointers at a screen
+    // position, or null.
+    GameObject* Raycast(const Vector2& screen);
+    bool IsOverUi(const Vector2& screen) { return Raycast(screen) != nullptr; }
+
+    const UiDrawList& BuildDrawList();
+    const UiDrawList& DrawList() const { return drawList; }
+    const UiFrame& Frame() const { return frame; }
+
+    // Pixels a pointer must travel from where it went down before a drag starts.
+    float dragThreshold = 10;
+
+    // Where a pointer would press the middle of a rectangle (tests, scripts).
+    static Vector2 PressPoint(const RectTransform& rect);
+
+private:
+    struct Pointer {
+        PointerEventData data;
+        Ref<GameObject> press, click, drag;
+        bool eligibleForClick = true;
+        bool pressCancelled = false;
+    };
+
+    void ProcessInput();
+    void EnsureFresh();
+
+    Engine* engine;
+    std::shared_ptr<UiResources> resources;
+    UiFrame frame;
+    UiDrawList drawList;
+    std::uint64_t refreshedFrame = ~0ull;
+    std::map<int, Pointer> pointers;
+    UiSystem* previous = nullptr;
+};
+
+}  // namespace Platform
