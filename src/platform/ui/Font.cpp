@@ -171,7 +171,8 @@ const RasterGlyph& Font::Raster(FontGlyph glyph, int pixelSize, UiAtlas& atlas) 
             std::vector<std::uint8_t> pixels(static_cast<std::size_t>(bitmap.width) * bitmap.rows);
             for (unsigned row = 0; row < bitmap.rows; ++row)
                 std::copy_n(bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch,
-                            bitmap.width, pixels.data() + static_cast<std::size_t>(row) * bitmap.width);
+                            bitmap.width,
+                            pixels.data() + static_cast<std::size_t>(row) * bitmap.width);
             raster.region = atlas.Add(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows),
                                       pixels.data());
             raster.empty = false;
@@ -195,7 +196,10 @@ std::u32string DecodeUtf8(std::string_view text) {
             ++i;
             continue;
         }
-        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1f) : extra == 2 ? (c & 0x0f) : (c & 0x07);
+        char32_t cp = extra == 0   ? c
+                      : extra == 1 ? (c & 0x1f)
+                      : extra == 2 ? (c & 0x0f)
+                                   : (c & 0x07);
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
             if ((s[i + k] & 0xc0) != 0x80) {

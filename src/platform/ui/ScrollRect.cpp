@@ -39,8 +39,8 @@ ScrollRect::Bounds ScrollRect::CurrentBounds() const {
     const Vector3 ls = content->gameObject().transform().LocalScale();
     const Vector2 size = content->Size() * Vector2(ls.x, ls.y);
     const Vector2 anchorPoint =
-        b.viewMin +
-        viewSize * (content->anchorMin + (content->anchorMax - content->anchorMin) * content->pivot);
+        b.viewMin + viewSize * (content->anchorMin +
+                                (content->anchorMax - content->anchorMin) * content->pivot);
     const Vector2 pivotPos = anchorPoint + content->anchoredPosition;
     b.contentMin = pivotPos - content->pivot * size;
     b.contentMax = b.contentMin + size;
@@ -88,7 +88,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& event) {
     dragging = true;
     velocity = {0, 0};
     dragStartContent = content->anchoredPosition;
-    dragStartPointer = event.position;
+    // From where the finger went down, so the content stays under it.
+    dragStartPointer = event.pressPosition;
 }
 
 void ScrollRect::OnDrag(PointerEventData& event) {

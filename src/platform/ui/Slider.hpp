@@ -29,7 +29,9 @@ public:
     void SetValue(float newValue);
     void SetValueWithoutNotify(float newValue);
     float NormalizedValue() const;
-    void SetNormalizedValue(float normalized) { SetValue(minValue + (maxValue - minValue) * normalized); }
+    void SetNormalizedValue(float normalized) {
+        SetValue(minValue + (maxValue - minValue) * normalized);
+    }
 
     void OnPointerDown(PointerEventData& event) override;
     void OnDrag(PointerEventData& event) override;

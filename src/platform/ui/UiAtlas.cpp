@@ -14,8 +14,7 @@ std::optional<UiAtlasRegion> UiAtlas::Place(int page, int width, int height) {
     const int w = width + 2 * kPadding, h = height + 2 * kPadding;
     Shelf* best = nullptr;
     for (Shelf& shelf : state.shelves)
-        if (shelf.height >= h && shelf.x + w <= kPageSize &&
-            (!best || shelf.height < best->height))
+        if (shelf.height >= h && shelf.x + w <= kPageSize && (!best || shelf.height < best->height))
             best = &shelf;
     if (!best) {
         if (state.nextY + h > kPageSize) return std::nullopt;

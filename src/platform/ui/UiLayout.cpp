@@ -39,8 +39,8 @@ ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Collect(GameObject& node, const Mapping& map, const ScreenRect& rect, Vector2 min, Vector2 size,
-             Inherited state, Walk& walk);
+void Collect(GameObject& node, const Mapping& map, const ScreenRect& rect, Vector2 min,
+             Vector2 size, Inherited state, Walk& walk);
 
 // Lays out `node` (not a root canvas) inside its parent's rectangle.
 void Visit(GameObject& node, const Mapping& parent, Vector2 parentMin, Vector2 parentSize,
@@ -57,7 +57,8 @@ void Visit(GameObject& node, const Mapping& parent, Vector2 parentMin, Vector2 p
                 group->ContentHeight() - (rt->anchorMax.y - rt->anchorMin.y) * parentSize.y;
         size = (rt->anchorMax - rt->anchorMin) * parentSize + rt->sizeDelta;
         pivot = rt->pivot;
-        pivotPos = parentMin + parentSize * (rt->anchorMin + (rt->anchorMax - rt->anchorMin) * pivot) +
+        pivotPos = parentMin +
+                   parentSize * (rt->anchorMin + (rt->anchorMax - rt->anchorMin) * pivot) +
                    rt->anchoredPosition;
     }
     const Vector3 ls = node.transform().LocalScale();
@@ -75,8 +76,8 @@ void Visit(GameObject& node, const Mapping& parent, Vector2 parentMin, Vector2 p
 }
 
 // The node's own settings (canvas, groups, mask, graphics), then its children.
-void Collect(GameObject& node, const Mapping& map, const ScreenRect& rect, Vector2 min, Vector2 size,
-             Inherited state, Walk& walk) {
+void Collect(GameObject& node, const Mapping& map, const ScreenRect& rect, Vector2 min,
+             Vector2 size, Inherited state, Walk& walk) {
     if (walk.frame) {
         if (const Canvas* canvas = node.GetComponent<Canvas>(); canvas && canvas->Enabled()) {
             UiCanvasBatch batch;
@@ -88,10 +89,12 @@ void Collect(GameObject& node, const Mapping& map, const ScreenRect& rect, Vecto
         }
         if (const CanvasGroup* g = node.GetComponent<CanvasGroup>(); g && g->Enabled()) {
             state.alpha = g->ignoreParentGroups ? g->alpha : state.alpha * g->alpha;
-            state.blocks = g->ignoreParentGroups ? g->blocksRaycasts : state.blocks && g->blocksRaycasts;
+            state.blocks =
+                g->ignoreParentGroups ? g->blocksRaycasts : state.blocks && g->blocksRaycasts;
         }
         if (const RectMask* m = node.GetComponent<RectMask>(); m && m->Enabled()) {
-            const ScreenRect clip = state.clip >= 0 ? Intersect(walk.frame->clips[state.clip], rect) : rect;
+            const ScreenRect clip =
+                state.clip >= 0 ? Intersect(walk.frame->clips[state.clip], rect) : rect;
             walk.frame->clips.push_back(clip);
             state.clip = static_cast<int>(walk.frame->clips.size()) - 1;
         }
@@ -108,11 +111,10 @@ void Collect(GameObject& node, const Mapping& map, const ScreenRect& rect, Vecto
 }  // namespace
 
 void UiFrame::Sort() {
-    std::stable_sort(batches.begin(), batches.end(),
-                     [](const UiCanvasBatch& a, const UiCanvasBatch& b) {
-                         return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder
-                                                           : a.sequence < b.sequence;
-                     });
+    std::stable_sort(
+        batches.begin(), batches.end(), [](const UiCanvasBatch& a, const UiCanvasBatch& b) {
+            return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.sequence < b.sequence;
+        });
 }
 
 void UiLayout::Run(Canvas& root, UiFrame* frame) {

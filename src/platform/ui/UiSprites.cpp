@@ -49,7 +49,7 @@ float Polygon(Vector2 p, const std::vector<Vector2>& v) {
         const Vector2 e = v[j] - v[i], w = p - v[i];
         const Vector2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -93,7 +93,10 @@ UiSprites::UiSprites(UiAtlas& atlas) : atlas(atlas) {
     add("pill", 64, 64, [](Vector2 p) { return RoundBox(p, {31, 31}, 31); }, {31, 31, 31, 31});
     add("panel", 96, 96, [](Vector2 p) { return RoundBox(p, {47, 47}, 30); }, {32, 32, 32, 32});
     add("rounded_outline", 64, 64,
-        [](Vector2 p) { return std::abs(RoundBox(p, {29, 29}, 17)) - 2.5f; }, {20, 20, 20, 20});
+        [](Vector2 p) {
+            return std::abs(RoundBox(p, {29, 29}, 17)) - 2.5f;
+        },
+        {20, 20, 20, 20});
 
     const auto star = StarPoints(60, 26);
     add("circle", 128, 128, [](Vector2 p) { return Circle(p, 62); });
@@ -104,8 +107,10 @@ UiSprites::UiSprites(UiAtlas& atlas) : atlas(atlas) {
     add("lock", 128, 128, [](Vector2 p) {
         const float body = RoundBox(p - Vector2(0, -22), {40, 32}, 8);
         const float shackle = Arc(p - Vector2(0, 14), 26, 7, 0, 180);
-        const float legs = Union(Box(p - Vector2(-26, 12), {7, 8}), Box(p - Vector2(26, 12), {7, 8}));
-        const float keyhole = Union(Circle(p - Vector2(0, -16), 8), Box(p - Vector2(0, -28), {4, 10}));
+        const float legs =
+            Union(Box(p - Vector2(-26, 12), {7, 8}), Box(p - Vector2(26, 12), {7, 8}));
+        const float keyhole =
+            Union(Circle(p - Vector2(0, -16), 8), Box(p - Vector2(0, -28), {4, 10}));
         return Cut(Union(body, Union(shackle, legs)), keyhole);
     });
     add("check", 128, 128, [](Vector2 p) {
@@ -114,8 +119,9 @@ UiSprites::UiSprites(UiAtlas& atlas) : atlas(atlas) {
     add("icon_close", 128, 128, [](Vector2 p) {
         return Union(Segment(p, {-34, -34}, {34, 34}, 9), Segment(p, {-34, 34}, {34, -34}, 9));
     });
-    add("icon_play", 128, 128,
-        [](Vector2 p) { return Polygon(p, {{-30, -40}, {44, 0}, {-30, 40}}) - 6; });
+    add("icon_play", 128, 128, [](Vector2 p) {
+        return Polygon(p, {{-30, -40}, {44, 0}, {-30, 40}}) - 6;
+    });
     add("icon_pause", 128, 128, [](Vector2 p) {
         return Union(RoundBox(p - Vector2(-20, 0), {11, 42}, 5),
                      RoundBox(p - Vector2(20, 0), {11, 42}, 5));
@@ -130,25 +136,32 @@ UiSprites::UiSprites(UiAtlas& atlas) : atlas(atlas) {
                      Union(Segment(p, {-36, 0}, {-6, 30}, 8), Segment(p, {-36, 0}, {-6, -30}, 8)));
     });
     add("icon_hint", 128, 128, [](Vector2 p) {
-        const float bulb = Union(Circle(p - Vector2(0, 14), 34), Box(p - Vector2(0, -22), {16, 14}));
+        const float bulb =
+            Union(Circle(p - Vector2(0, 14), 34), Box(p - Vector2(0, -22), {16, 14}));
         const float base = RoundBox(p - Vector2(0, -46), {14, 6}, 4);
         return Union(Cut(bulb, Box(p - Vector2(0, -36), {20, 2})), base);
     });
     add("icon_music", 128, 128, [](Vector2 p) {
-        const float heads = Union(Circle(p - Vector2(-28, -34), 14), Circle(p - Vector2(30, -24), 14));
-        const float stems = Union(Box(p - Vector2(-17, 2), {4, 36}), Box(p - Vector2(41, 12), {4, 36}));
+        const float heads =
+            Union(Circle(p - Vector2(-28, -34), 14), Circle(p - Vector2(30, -24), 14));
+        const float stems =
+            Union(Box(p - Vector2(-17, 2), {4, 36}), Box(p - Vector2(41, 12), {4, 36}));
         const float beam = Polygon(p, {{-21, 30}, {45, 48}, {45, 34}, {-21, 16}});
         return Union(heads, Union(stems, beam));
     });
     add("icon_sound", 128, 128, [](Vector2 p) {
-        const float speaker = Polygon(p, {{-46, -16}, {-24, -16}, {0, -40}, {0, 40}, {-24, 16}, {-46, 16}}) - 3;
-        const float waves = Union(Arc(p - Vector2(4, 0), 22, 5, -45, 45), Arc(p - Vector2(4, 0), 42, 5, -45, 45));
+        const float speaker =
+            Polygon(p, {{-46, -16}, {-24, -16}, {0, -40}, {0, 40}, {-24, 16}, {-46, 16}}) - 3;
+        const float waves =
+            Union(Arc(p - Vector2(4, 0), 22, 5, -45, 45), Arc(p - Vector2(4, 0), 42, 5, -45, 45));
         return Union(speaker, waves);
     });
     add("icon_vibrate", 128, 128, [](Vector2 p) {
         const float phone = Cut(RoundBox(p, {22, 40}, 7), RoundBox(p, {14, 30}, 3));
-        const float left = Union(Segment(p, {-38, -18}, {-38, 18}, 4), Segment(p, {-52, -10}, {-52, 10}, 4));
-        const float right = Union(Segment(p, {38, -18}, {38, 18}, 4), Segment(p, {52, -10}, {52, 10}, 4));
+        const float left =
+            Union(Segment(p, {-38, -18}, {-38, 18}, 4), Segment(p, {-52, -10}, {-52, 10}, 4));
+        const float right =
+            Union(Segment(p, {38, -18}, {38, 18}, 4), Segment(p, {52, -10}, {52, 10}, 4));
         return Union(phone, Union(left, right));
     });
     add("icon_settings", 128, 128, [](Vector2 p) {
@@ -171,9 +184,15 @@ UiSprites::UiSprites(UiAtlas& atlas) : atlas(atlas) {
         const float thumb = Segment(p, {-26, -18}, {-44, 4}, 10);
         return Union(finger, Union(palm, thumb));
     });
-    add("chapter_block", 128, 128, [](Vector2 p) { return RoundBox(p, {63, 63}, 36); },
+    add("chapter_block", 128, 128,
+        [](Vector2 p) {
+            return RoundBox(p, {63, 63}, 36);
+        },
         {40, 40, 40, 40});
-    add("switch_track", 64, 64, [](Vector2 p) { return RoundBox(p, {31, 31}, 31); },
+    add("switch_track", 64, 64,
+        [](Vector2 p) {
+            return RoundBox(p, {31, 31}, 31);
+        },
         {31, 31, 31, 31});
     add("switch_thumb", 64, 64, [](Vector2 p) { return Circle(p, 29); });
     add("rate_star", 128, 128, [star](Vector2 p) { return Polygon(p - Vector2(0, -4), star) - 6; });

@@ -105,7 +105,12 @@ const UiDrawList& UiSystem::BuildDrawList() {
         for (const UiElement& e : batch.elements) {
             Graphic* g = e.graphic.Get();
             if (!g || e.alpha <= 0) continue;
-            UiDrawContext context{*resources, drawList, e.rect, e.scale, e.alpha, e.clip,
+            UiDrawContext context{*resources,
+                                  drawList,
+                                  e.rect,
+                                  e.scale,
+                                  e.alpha,
+                                  e.clip,
                                   e.clip >= 0 ? &frame.clips[e.clip] : nullptr};
             g->Populate(context);
         }
@@ -133,8 +138,8 @@ void UiSystem::ProcessInput() {
             if (!p.press) p.press = p.click;
             p.data.pressed = p.press;
             pointers[f.id] = p;
-            Execute<IPointerDownHandler>(p.press,
-                                         [&](IPointerDownHandler& h) { h.OnPointerDown(pointers[f.id].data); });
+            Execute<IPointerDownHandler>(
+                p.press, [&](IPointerDownHandler& h) { h.OnPointerDown(pointers[f.id].data); });
         }
         auto it = pointers.find(f.id);
         if (it == pointers.end()) continue;
@@ -145,11 +150,13 @@ void UiSystem::ProcessInput() {
             if (!p.data.dragging && p.drag &&
                 glm::length(f.screenPosition - p.data.pressPosition) >= dragThreshold) {
                 p.data.dragging = true;
-                Execute<IBeginDragHandler>(p.drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(p.data); });
+                Execute<IBeginDragHandler>(p.drag,
+                                           [&](IBeginDragHandler& h) { h.OnBeginDrag(p.data); });
                 // The drag takes the pointer from a press elsewhere (a button
                 // in a scroll view): that press ends without a click.
                 if (p.press && p.press.Get() != p.drag.Get()) {
-                    Execute<IPointerUpHandler>(p.press, [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
+                    Execute<IPointerUpHandler>(
+                        p.press, [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
                     p.pressCancelled = true;
                 }
                 if (p.click.Get() != p.drag.Get()) p.eligibleForClick = false;
@@ -161,10 +168,12 @@ void UiSystem::ProcessInput() {
             GameObject* hit = Raycast(f.screenPosition);
             p.data.hit = hit;
             if (!p.pressCancelled)
-                Execute<IPointerUpHandler>(p.press, [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
-            if (p.eligibleForClick && p.click && FindHandler<IPointerClickHandler>(hit) == p.click.Get())
-                Execute<IPointerClickHandler>(p.click,
-                                              [&](IPointerClickHandler& h) { h.OnPointerClick(p.data); });
+                Execute<IPointerUpHandler>(p.press,
+                                           [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
+            if (p.eligibleForClick && p.click &&
+                FindHandler<IPointerClickHandler>(hit) == p.click.Get())
+                Execute<IPointerClickHandler>(
+                    p.click, [&](IPointerClickHandler& h) { h.OnPointerClick(p.data); });
             if (p.data.dragging)
                 Execute<IEndDragHandler>(p.drag, [&](IEndDragHandler& h) { h.OnEndDrag(p.data); });
             pointers.erase(f.id);
