@@ -14,7 +14,7 @@ Color ToGrayscale(const Color& c) {
 void Image::Read(FieldReader& fields) {
     ReadGraphic(fields);
     fields.Field("sprite", sprite);
-    fields.Enum("type", type,
+    fields.Enum("imageType", type,
                 {{"Simple", ImageType::Simple},
                  {"Sliced", ImageType::Sliced},
                  {"Filled", ImageType::Filled}});

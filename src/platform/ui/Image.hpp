@@ -1,5 +1,6 @@
 #pragma once
-// A picture or a plain coloured rectangle. Simple stretches the sprite over
+// A picture or a plain coloured rectangle. Its type (authored as
+// "imageType"): Simple stretches the sprite over
 // the rectangle; Sliced keeps the sprite's nine-slice corners at their size
 // (one texel per canvas unit) and stretches the middle; Filled shows only
 // `fillAmount` of it, cut horizontally, vertically or as a clock sweep
