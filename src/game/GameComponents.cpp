@@ -13,6 +13,7 @@
 #include "platform/physics/PhysicsComponents.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/Layers.hpp"
+#include "platform/ui/UiComponents.hpp"
 
 namespace Lurkwood {
 
@@ -26,6 +27,7 @@ void RegisterGameComponents() {
     Platform::RegisterNavigationComponents();
     Platform::RegisterRenderComponents();
     Platform::RegisterAnimationComponents();
+    Platform::RegisterUiComponents();
     Vantoril::GameCore::RegisterSoundComponents();
     Vantoril::SkinSystem::RegisterSkinComponents();
     Vantoril::Inputs::RegisterInputComponents();

@@ -7,6 +7,25 @@
 
 namespace Platform {
 
+namespace {
+std::vector<Canvas*>& EnabledList() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+}  // namespace
+
+void Canvas::OnEnable() {
+    EnabledList().push_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase(EnabledList(), this);
+}
+
+const std::vector<Canvas*>& Canvas::EnabledCanvases() {
+    return EnabledList();
+}
+
 void Canvas::Read(FieldReader& fields) {
     fields.Field("sortOrder", sortOrder);
     fields.Enum("scaleMode", scaleMode,

@@ -9,6 +9,8 @@
 // Order: canvases with a higher sort order are drawn later and hit first; at
 // equal sort orders hierarchy order decides (later drawn on top). Inside a
 // canvas, later objects in the hierarchy are drawn on top.
+#include <vector>
+
 #include "platform/scene/Component.hpp"
 #include "platform/templates/FieldReader.hpp"
 
@@ -33,6 +35,12 @@ public:
     float ScaleFactor() const;
     // A root canvas's size in canvas units.
     Vector2 RootSize() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // Every canvas enabled in a scene, in the order they were enabled: the
+    // interface finds its canvases here instead of searching every object.
+    static const std::vector<Canvas*>& EnabledCanvases();
 };
 
 }  // namespace Platform

@@ -22,6 +22,7 @@ struct Mapping {
 
 struct Walk {
     UiFrame* frame = nullptr;
+    UiPartsCache* cache = nullptr;
     int sequence = 0;
 };
 
@@ -46,15 +47,16 @@ void Collect(GameObject& node, const Mapping& map, const ScreenRect& rect, Vecto
 void Visit(GameObject& node, const Mapping& parent, Vector2 parentMin, Vector2 parentSize,
            const Inherited& state, Walk& walk) {
     if (!node.ActiveInHierarchy()) return;
-    RectTransform* rt = node.GetComponent<RectTransform>();
-    const VerticalLayoutGroup* group = node.GetComponent<VerticalLayoutGroup>();
+    const UiParts& parts = walk.cache->Of(node);
+    RectTransform* rt = parts.rect;
+    const VerticalLayoutGroup* group = parts.layout;
     if (group && !group->Enabled()) group = nullptr;
 
     Vector2 size = parentSize, pivotPos = parentMin + parentSize * 0.5f, pivot{0.5f, 0.5f};
     if (rt) {
         if (group && group->fitHeight)
-            rt->sizeDelta.y =
-                group->ContentHeight() - (rt->anchorMax.y - rt->anchorMin.y) * parentSize.y;
+            rt->sizeDelta.y = group->ContentHeight(parentSize, *walk.cache) -
+                              (rt->anchorMax.y - rt->anchorMin.y) * parentSize.y;
         size = (rt->anchorMax - rt->anchorMin) * parentSize + rt->sizeDelta;
         pivot = rt->pivot;
         pivotPos = parentMin +
@@ -71,7 +73,7 @@ void Visit(GameObject& node, const Mapping& parent, Vector2 parentMin, Vector2 p
     if (rt) {
         rt->SetWorld(worldRect, map.offset, map.scale);
     }
-    if (group) group->Arrange(size);
+    if (group) group->Arrange(size, *walk.cache);
     Collect(node, map, worldRect, min, size, state, walk);
 }
 
@@ -79,7 +81,8 @@ void Visit(GameObject& node, const Mapping& parent, Vector2 parentMin, Vector2 p
 void Collect(GameObject& node, const Mapping& map, const ScreenRect& rect, Vector2 min,
              Vector2 size, Inherited state, Walk& walk) {
     if (walk.frame) {
-        if (const Canvas* canvas = node.GetComponent<Canvas>(); canvas && canvas->Enabled()) {
+        const UiParts& parts = walk.cache->Of(node);
+        if (const Canvas* canvas = parts.canvas; canvas && canvas->Enabled()) {
             UiCanvasBatch batch;
             batch.canvas = const_cast<Canvas*>(canvas);
             batch.sortOrder = canvas->sortOrder;
@@ -87,19 +90,19 @@ void Collect(GameObject& node, const Mapping& map, const ScreenRect& rect, Vecto
             walk.frame->batches.push_back(std::move(batch));
             state.batch = static_cast<int>(walk.frame->batches.size()) - 1;
         }
-        if (const CanvasGroup* g = node.GetComponent<CanvasGroup>(); g && g->Enabled()) {
+        if (const CanvasGroup* g = parts.group; g && g->Enabled()) {
             state.alpha = g->ignoreParentGroups ? g->alpha : state.alpha * g->alpha;
             state.blocks =
                 g->ignoreParentGroups ? g->blocksRaycasts : state.blocks && g->blocksRaycasts;
         }
-        if (const RectMask* m = node.GetComponent<RectMask>(); m && m->Enabled()) {
+        if (const RectMask* m = parts.mask; m && m->Enabled()) {
             const ScreenRect clip =
                 state.clip >= 0 ? Intersect(walk.frame->clips[state.clip], rect) : rect;
             walk.frame->clips.push_back(clip);
             state.clip = static_cast<int>(walk.frame->clips.size()) - 1;
         }
         if (state.batch >= 0)
-            for (Graphic* g : node.GetComponents<Graphic>())
+            for (Graphic* g : parts.graphics)
                 if (g->Enabled())
                     walk.frame->batches[state.batch].elements.push_back(
                         {Ref<Graphic>(g), rect, map.scale, state.alpha, state.blocks, state.clip});
@@ -117,7 +120,7 @@ void UiFrame::Sort() {
         });
 }
 
-void UiLayout::Run(Canvas& root, UiFrame* frame) {
+void UiLayout::Run(Canvas& root, UiFrame* frame, UiPartsCache& cache) {
     GameObject& node = root.gameObject();
     if (!node.ActiveInHierarchy()) return;
     const float factor = root.ScaleFactor();
@@ -127,16 +130,17 @@ void UiLayout::Run(Canvas& root, UiFrame* frame) {
     const Mapping map{{0, 0}, {factor, factor}};
     const ScreenRect rect{0, 0, static_cast<float>(Screen::Width()),
                           static_cast<float>(Screen::Height())};
-    if (auto* rt = node.GetComponent<RectTransform>()) {
+    const UiParts& parts = cache.Of(node);
+    if (auto* rt = parts.rect) {
         rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
         rt->anchoredPosition = {0, 0};
         rt->sizeDelta = size;
         rt->SetWorld(rect, {0, 0}, map.scale);
     }
-    if (const auto* group = node.GetComponent<VerticalLayoutGroup>(); group && group->Enabled())
-        group->Arrange(size);
+    if (const auto* group = parts.layout; group && group->Enabled()) group->Arrange(size, cache);
     Walk walk;
     walk.frame = frame;
+    walk.cache = &cache;
     walk.sequence = frame ? static_cast<int>(frame->batches.size()) : 0;
     Collect(node, map, rect, {0, 0}, size, Inherited{}, walk);
 }
@@ -146,15 +150,63 @@ void UiLayout::Rebuild(RectTransform& rect) {
     Canvas* root = nullptr;
     for (; o; o = o->Parent())
         if (auto* c = o->GetComponent<Canvas>()) root = c;
-    if (root) Run(*root, nullptr);
+    UiPartsCache cache;
+    if (root) Run(*root, nullptr, cache);
 }
 
-float UiLayout::PreferredHeight(const GameObject& object) {
-    if (const auto* group = object.GetComponent<VerticalLayoutGroup>();
-        group && group->Enabled() && group->fitHeight)
-        return group->ContentHeight();
-    if (const auto* rt = object.GetComponent<RectTransform>()) return rt->Size().y;
+float UiLayout::PreferredHeight(const GameObject& object, const Vector2& parentSize,
+                                UiPartsCache& cache) {
+    const UiParts& parts = cache.Of(object);
+    if (const auto* group = parts.layout; group && group->Enabled() && group->fitHeight)
+        return group->ContentHeight({parentSize.x, 0}, cache);
+    if (const auto* rt = parts.rect)
+        return (rt->anchorMax.y - rt->anchorMin.y) * parentSize.y + rt->sizeDelta.y;
     return 0;
+}
+
+const UiParts& UiPartsCache::Of(const GameObject& object) {
+    auto [it, added] = entries.try_emplace(&object);
+    Entry& e = it->second;
+    e.used = true;
+    const std::size_t n = object.ComponentCount();
+    bool same = !added && e.ids.size() == n;
+    for (std::size_t i = 0; same && i < n; ++i) {
+        const Component* c = object.ComponentAt(i);
+        same = (c->IsAlive() ? c->InstanceId() : 0) == e.ids[i];
+    }
+    if (same) return e.parts;
+    e.parts = {};
+    e.ids.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = object.ComponentAt(i);
+        // Destroyed at the end of the frame: still listed, no longer alive.
+        e.ids.push_back(c->IsAlive() ? c->InstanceId() : 0);
+        if (!c->IsAlive()) continue;
+        if (auto* rt = dynamic_cast<RectTransform*>(c); rt && !e.parts.rect)
+            e.parts.rect = rt;
+        else if (auto* g = dynamic_cast<Graphic*>(c))
+            e.parts.graphics.push_back(g);
+        else if (auto* cv = dynamic_cast<Canvas*>(c); cv && !e.parts.canvas)
+            e.parts.canvas = cv;
+        else if (auto* cg = dynamic_cast<CanvasGroup*>(c); cg && !e.parts.group)
+            e.parts.group = cg;
+        else if (auto* m = dynamic_cast<RectMask*>(c); m && !e.parts.mask)
+            e.parts.mask = m;
+        else if (auto* l = dynamic_cast<VerticalLayoutGroup*>(c); l && !e.parts.layout)
+            e.parts.layout = l;
+    }
+    return e.parts;
+}
+
+void UiPartsCache::Sweep() {
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (!it->second.used) {
+            it = entries.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
 }
 
 }  // namespace Platform

@@ -2,6 +2,8 @@
 // The layout pass: from a root canvas down, every rectangle's screen pixels,
 // layout groups arranged on the way, and the drawable graphics collected per
 // canvas with what the canvas groups and masks above them say.
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/Screen.hpp"
@@ -10,9 +12,40 @@
 namespace Platform {
 
 class Canvas;
+class CanvasGroup;
 class GameObject;
 class Graphic;
+class RectMask;
 class RectTransform;
+class VerticalLayoutGroup;
+
+// The interface components of one object, found in one scan.
+struct UiParts {
+    RectTransform* rect = nullptr;
+    Canvas* canvas = nullptr;
+    CanvasGroup* group = nullptr;
+    RectMask* mask = nullptr;
+    VerticalLayoutGroup* layout = nullptr;
+    std::vector<Graphic*> graphics;
+};
+
+// Looking components up by type costs a dynamic cast per component, which is
+// most of a frame for a long list; this remembers each object's parts for as
+// long as its component list stays the same (checked by instance ids).
+class UiPartsCache {
+public:
+    const UiParts& Of(const GameObject& object);
+    // Forgets the objects not asked about since the last sweep.
+    void Sweep();
+
+private:
+    struct Entry {
+        UiParts parts;
+        std::vector<std::uint64_t> ids;
+        bool used = true;
+    };
+    std::unordered_map<const GameObject*, Entry> entries;
+};
 
 struct UiElement {
     Ref<Graphic> graphic;
@@ -43,12 +76,14 @@ struct UiFrame {
 class UiLayout {
 public:
     // Lays out the tree of a root canvas; collects into `frame` when given.
-    static void Run(Canvas& root, UiFrame* frame);
+    static void Run(Canvas& root, UiFrame* frame, UiPartsCache& cache);
     // Lays out the canvas that holds `rect` at once, so that positions read
     // right after a change are current.
     static void Rebuild(RectTransform& rect);
-    // The height a child takes in a vertical layout, canvas units.
-    static float PreferredHeight(const GameObject& object);
+    // The height a child takes in a vertical layout, canvas units, inside a
+    // parent of that size.
+    static float PreferredHeight(const GameObject& object, const Vector2& parentSize,
+                                 UiPartsCache& cache);
 };
 
 }  // namespace Platform

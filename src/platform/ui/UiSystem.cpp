@@ -74,8 +74,24 @@ UiSystem* UiSystem::Current() {
 void UiSystem::Refresh() {
     frame.Clear();
     if (!engine) return;
-    for (Canvas* canvas : engine->FindObjectsOfType<Canvas>())
-        if (canvas->Enabled() && canvas->IsRoot()) UiLayout::Run(*canvas, &frame);
+    // The root canvases of this engine's scenes, in hierarchy order.
+    const std::vector<Scene*> scenes = engine->OpenScenes();
+    std::vector<std::pair<std::vector<std::size_t>, Canvas*>> roots;
+    for (Canvas* canvas : Canvas::EnabledCanvases()) {
+        if (!canvas->IsRoot()) continue;
+        const GameObject& object = canvas->gameObject();
+        const auto scene = std::find(scenes.begin(), scenes.end(), object.GetScene());
+        if (scene == scenes.end()) continue;
+        std::vector<std::size_t> order;
+        for (const GameObject* o = &object; o; o = o->Parent()) order.push_back(o->SiblingIndex());
+        order.push_back(static_cast<std::size_t>(scene - scenes.begin()));
+        std::reverse(order.begin(), order.end());
+        roots.emplace_back(std::move(order), canvas);
+    }
+    std::sort(roots.begin(), roots.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, canvas] : roots) UiLayout::Run(*canvas, &frame, parts);
+    parts.Sweep();
     frame.Sort();
     refreshedFrame = engine->Clock().frameCount;
 }

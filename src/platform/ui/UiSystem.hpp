@@ -72,6 +72,7 @@ private:
     Engine* engine;
     std::shared_ptr<UiResources> resources;
     UiFrame frame;
+    UiPartsCache parts;
     UiDrawList drawList;
     std::uint64_t refreshedFrame = ~0ull;
     std::map<int, Pointer> pointers;

@@ -22,29 +22,35 @@ void VerticalLayoutGroup::Read(FieldReader& fields) {
 }
 
 float VerticalLayoutGroup::ContentHeight() const {
+    UiPartsCache cache;
+    const auto* rt = GetComponent<RectTransform>();
+    return ContentHeight(rt ? rt->Size() : Vector2(0, 0), cache);
+}
+
+float VerticalLayoutGroup::ContentHeight(const Vector2& size, UiPartsCache& cache) const {
     float height = padding.z + padding.w;
     int count = 0;
     const GameObject& self = gameObject();
     for (std::size_t i = 0; i < self.ChildCount(); ++i) {
         GameObject* child = self.Child(i);
-        if (!child->ActiveSelf() || !child->GetComponent<RectTransform>()) continue;
-        height += UiLayout::PreferredHeight(*child);
+        if (!child->ActiveSelf() || !cache.Of(*child).rect) continue;
+        height += UiLayout::PreferredHeight(*child, size, cache);
         ++count;
     }
     return height + (count > 1 ? spacing * static_cast<float>(count - 1) : 0);
 }
 
-void VerticalLayoutGroup::Arrange(const Vector2& size) const {
+void VerticalLayoutGroup::Arrange(const Vector2& size, UiPartsCache& cache) const {
     const GameObject& self = gameObject();
-    const float content = ContentHeight();
+    const float content = ContentHeight(size, cache);
     float cursor = padding.z;  // down from the top edge
     if (childAlignment == VerticalAlignment::Middle) cursor += (size.y - content) * 0.5f;
     if (childAlignment == VerticalAlignment::Lower) cursor += size.y - content;
     for (std::size_t i = 0; i < self.ChildCount(); ++i) {
         GameObject* child = self.Child(i);
-        auto* rt = child->GetComponent<RectTransform>();
+        RectTransform* rt = cache.Of(*child).rect;
         if (!child->ActiveSelf() || !rt) continue;
-        const float h = UiLayout::PreferredHeight(*child);
+        const float h = UiLayout::PreferredHeight(*child, size, cache);
         rt->anchorMin.y = rt->anchorMax.y = 1;
         rt->sizeDelta.y = h;
         rt->anchoredPosition.y = -cursor - (1 - rt->pivot.y) * h;

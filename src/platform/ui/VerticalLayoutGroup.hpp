@@ -11,6 +11,8 @@
 
 namespace Platform {
 
+class UiPartsCache;
+
 enum class VerticalAlignment { Upper, Middle, Lower };
 
 class VerticalLayoutGroup : public Component {
@@ -26,8 +28,9 @@ public:
 
     // Height of the content with padding, canvas units.
     float ContentHeight() const;
+    float ContentHeight(const Vector2& size, UiPartsCache& cache) const;
     // Places the children inside a group of this size.
-    void Arrange(const Vector2& size) const;
+    void Arrange(const Vector2& size, UiPartsCache& cache) const;
 };
 
 }  // namespace Platform

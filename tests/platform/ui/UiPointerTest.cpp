@@ -23,6 +23,11 @@ TEST_F(UiPointerTest, HigherSortOrderIsHitFirstThenTheLaterInTheHierarchy) {
     high->SetSortOrder(0);
     ui->Refresh();
     EXPECT_EQ(ui->Raycast(middle), &c->gameObject());  // equal orders: later in the hierarchy
+    // Switched off and on again, the earlier canvas is still the earlier one.
+    low->gameObject().SetActive(false);
+    low->gameObject().SetActive(true);
+    ui->Refresh();
+    EXPECT_EQ(ui->Raycast(middle), &c->gameObject());
 
     // Inside one canvas the later sibling is drawn on top and hit first.
     Image* d = Picture("D", lowToo);
@@ -138,6 +143,29 @@ TEST_F(UiPointerTest, AClickOnALabelReachesTheButtonUnderIt) {
     EXPECT_EQ(ui->Raycast({500, 1000}), &icon->gameObject());
     Tap({500, 1000});
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiPointerTest, ComponentsAddedOrDestroyedBetweenFramesAreSeen) {
+    Canvas* canvas = PixelCanvas();
+    RectTransform* box = Rect("Box", canvas);
+    ui->Refresh();
+    EXPECT_EQ(ui->Raycast({500, 1000}), nullptr);
+    auto* image = box->gameObject().AddComponent<Image>();
+    ui->Refresh();
+    EXPECT_EQ(ui->Raycast({500, 1000}), &box->gameObject());
+    Destroy(image);  // at the end of the frame
+    Frame();
+    ui->Refresh();
+    EXPECT_EQ(ui->Raycast({500, 1000}), nullptr);
+    engine->DestroyImmediate(box->gameObject().AddComponent<Image>());
+    ui->Refresh();
+    EXPECT_EQ(ui->Raycast({500, 1000}), nullptr);
+    box->gameObject().AddComponent<Image>();
+    ui->Refresh();
+    EXPECT_EQ(ui->Raycast({500, 1000}), &box->gameObject());
+    EXPECT_EQ(ui->BuildDrawList().quads.size(), 1u);
+    DestroyImmediate(&canvas->gameObject());
+    EXPECT_TRUE(ui->BuildDrawList().quads.empty());
 }
 
 TEST_F(UiPointerTest, MaskedGraphicsCannotBeHitOutsideTheMask) {
