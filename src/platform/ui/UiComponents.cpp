@@ -8,8 +8,8 @@
 #include "platform/ui/RectMask.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollRect.hpp"
-#include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiSlider.hpp"
 #include "platform/ui/UiToggle.hpp"
 #include "platform/ui/VerticalLayoutGroup.hpp"
 
@@ -24,7 +24,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<Text>("Text");
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<UiToggle>("UiToggle");
-    ComponentRegistry::Register<Slider>("Slider");
+    ComponentRegistry::Register<UiSlider>("UiSlider");
     ComponentRegistry::Register<ScrollRect>("ScrollRect");
     ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Registers the interface components for templates under their type names:
 // RectTransform, Canvas, CanvasGroup, RectMask, Image, Text, Button, UiToggle,
-// Slider, ScrollRect, VerticalLayoutGroup. Call once at start-up, before
+// UiSlider, ScrollRect, VerticalLayoutGroup. Call once at start-up, before
 // templates are loaded; calling again is harmless.
 namespace Platform {
 

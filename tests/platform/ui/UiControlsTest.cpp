@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.hpp"
-#include "platform/ui/Slider.hpp"
+#include "platform/ui/UiSlider.hpp"
 #include "platform/ui/UiToggle.hpp"
 #include "platform/ui/VerticalLayoutGroup.hpp"
 
@@ -69,7 +69,7 @@ TEST_F(UiControlsTest, SliderValueMovesItsFillAndFollowsThePointer) {
     bar->gameObject().AddComponent<Image>();
     RectTransform* fill = Rect("Fill", bar, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     fill->gameObject().AddComponent<Image>()->raycastTarget = false;
-    auto* slider = bar->gameObject().AddComponent<Slider>();
+    auto* slider = bar->gameObject().AddComponent<UiSlider>();
     slider->fillRect = fill;
     std::vector<float> changes;
     slider->OnValueChanged +=

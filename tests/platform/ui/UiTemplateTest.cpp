@@ -12,7 +12,7 @@
 #include "platform/templates/TemplateError.hpp"
 #include "platform/templates/TemplateLibrary.hpp"
 #include "platform/ui/ScrollRect.hpp"
-#include "platform/ui/Slider.hpp"
+#include "platform/ui/UiSlider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "platform/ui/VerticalLayoutGroup.hpp"
@@ -36,7 +36,7 @@ constexpr const char* kScreen = R"({
         { "type": "Text", "text": "下一关", "fontSize": 40, "alignment": "MiddleCenter" } ] } ] },
     { "name": "Timer", "components": [
         { "type": "RectTransform", "anchor": [0.5, 1], "sizeDelta": [400, 20] },
-        { "type": "Slider", "fillRect": "Timer/Fill", "value": 0.5, "interactable": false } ],
+        { "type": "UiSlider", "fillRect": "Timer/Fill", "value": 0.5, "interactable": false } ],
       "children": [ { "name": "Fill", "components": [
         { "type": "RectTransform", "stretch": true },
         { "type": "Image", "imageType": "Filled", "fillMethod": "Horizontal", "fillOrigin": 1 } ] } ] },
@@ -92,7 +92,7 @@ TEST_F(UiTemplateTest, AScreenReadsEveryFieldAndWorks) {
     Tap({500, 150});
     EXPECT_EQ(clicks, 1);
 
-    auto* slider = screen->Find("Timer")->GetComponent<Slider>();
+    auto* slider = screen->Find("Timer")->GetComponent<UiSlider>();
     auto* fill = screen->Find("Timer/Fill")->GetComponent<RectTransform>();
     EXPECT_EQ(slider->fillRect, fill);
     EXPECT_FLOAT_EQ(fill->anchorMax.x, 0.5f);

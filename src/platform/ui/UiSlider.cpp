@@ -1,4 +1,4 @@
-#include "platform/ui/Slider.hpp"
+#include "platform/ui/UiSlider.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-void Slider::Read(FieldReader& fields) {
+void UiSlider::Read(FieldReader& fields) {
     ReadSelectable(fields);
     fields.Reference("fillRect", fillRect);
     fields.Reference("handleRect", handleRect);
@@ -23,33 +23,33 @@ void Slider::Read(FieldReader& fields) {
     if (maxValue < minValue) fields.Fail("maxValue", "must not be below minValue");
 }
 
-void Slider::Awake() {
+void UiSlider::Awake() {
     Selectable::Awake();
     value = Clamped(value);
     UpdateVisuals();
 }
 
-float Slider::Clamped(float v) const {
+float UiSlider::Clamped(float v) const {
     v = std::clamp(v, minValue, maxValue);
     return wholeNumbers ? std::round(v) : v;
 }
 
-float Slider::NormalizedValue() const {
+float UiSlider::NormalizedValue() const {
     return maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0;
 }
 
-void Slider::SetValueWithoutNotify(float newValue) {
+void UiSlider::SetValueWithoutNotify(float newValue) {
     value = Clamped(newValue);
     UpdateVisuals();
 }
 
-void Slider::SetValue(float newValue) {
+void UiSlider::SetValue(float newValue) {
     const float old = value;
     SetValueWithoutNotify(newValue);
     if (value != old) OnValueChanged.Raise(value);
 }
 
-void Slider::UpdateVisuals() {
+void UiSlider::UpdateVisuals() {
     const float n = NormalizedValue();
     const bool horizontal =
         direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
@@ -69,7 +69,7 @@ void Slider::UpdateVisuals() {
     }
 }
 
-void Slider::SetFromPointer(const Vector2& screen) {
+void UiSlider::SetFromPointer(const Vector2& screen) {
     // The track is the fill's (or handle's) parent rectangle, else the slider's own.
     const RectTransform* track = GetComponent<RectTransform>();
     for (RectTransform* part : {fillRect, handleRect})
@@ -91,12 +91,12 @@ void Slider::SetFromPointer(const Vector2& screen) {
     SetNormalizedValue(reversed ? 1 - n : n);
 }
 
-void Slider::OnPointerDown(PointerEventData& event) {
+void UiSlider::OnPointerDown(PointerEventData& event) {
     Selectable::OnPointerDown(event);
     if (IsInteractable()) SetFromPointer(event.position);
 }
 
-void Slider::OnDrag(PointerEventData& event) {
+void UiSlider::OnDrag(PointerEventData& event) {
     if (IsInteractable()) SetFromPointer(event.position);
 }
 

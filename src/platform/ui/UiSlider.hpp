@@ -11,7 +11,7 @@ namespace Platform {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Selectable, public IDragHandler {
+class UiSlider : public Selectable, public IDragHandler {
 public:
     RectTransform* fillRect = nullptr;
     RectTransform* handleRect = nullptr;
