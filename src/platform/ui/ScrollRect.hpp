@@ -55,7 +55,7 @@ private:
     RectTransform* View() const;
     // Both in the viewport's units, from the current fields (not the last pass).
     Bounds CurrentBounds() const;
-    // What moving the content by `delta` would leave out of bounds, undone.
+    // The move that brings content at these bounds back in bounds.
     Vector2 ClampOffset(const Bounds& b) const;
     // Moves the content so it is in bounds; returns the move it took.
     Vector2 Clamp();

@@ -2,6 +2,8 @@
 // A label. Its size is in canvas units; glyphs are rasterised at the pixel
 // size the label is drawn at and placed on whole pixels, so text stays crisp
 // at any screen size. Lines wrap at the rectangle's width unless `wrap` is off.
+// Labels let pointers through to what is under them unless `raycastTarget`
+// is authored true.
 #include <string>
 
 #include "platform/ui/Graphic.hpp"

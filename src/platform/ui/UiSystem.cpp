@@ -4,6 +4,7 @@
 
 #include "platform/input/Input.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -136,6 +137,24 @@ const UiDrawList& UiSystem::BuildDrawList() {
 
 Vector2 UiSystem::PressPoint(const RectTransform& rect) {
     return rect.WorldCenter();
+}
+
+Button* UiSystem::FindButton(std::string_view name) {
+    EnsureFresh();
+    for (auto batch = frame.batches.rbegin(); batch != frame.batches.rend(); ++batch)
+        for (auto e = batch->elements.rbegin(); e != batch->elements.rend(); ++e) {
+            Graphic* g = e->graphic.Get();
+            if (!g || g->gameObject().Name() != name) continue;
+            auto* button = g->GetComponent<Button>();
+            if (!button || !button->IsActiveAndEnabled()) continue;
+            const auto* rt = g->GetComponent<RectTransform>();
+            const Vector2 at =
+                rt ? PressPoint(*rt)
+                   : Vector2(e->rect.x + e->rect.width * 0.5f, e->rect.y + e->rect.height * 0.5f);
+            if (FindHandler<IPointerClickHandler>(Raycast(at)) == &button->gameObject())
+                return button;
+        }
+    return nullptr;
 }
 
 void UiSystem::ProcessInput() {

@@ -16,6 +16,7 @@
 // graphics outside an enclosing RectMask cannot be hit.
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/PointerEvents.hpp"
@@ -25,6 +26,7 @@
 
 namespace Platform {
 
+class Button;
 class RectTransform;
 
 class UiSystem {
@@ -57,6 +59,10 @@ public:
 
     // Where a pointer would press the middle of a rectangle (tests, scripts).
     static Vector2 PressPoint(const RectTransform& rect);
+    // The button of that object name that a pointer at its middle would
+    // reach now (shown, not covered, not masked away), the topmost first; null
+    // when there is none. Scripts click buttons by name through this.
+    Button* FindButton(std::string_view name);
 
 private:
     struct Pointer {

@@ -168,6 +168,31 @@ TEST_F(UiPointerTest, ComponentsAddedOrDestroyedBetweenFramesAreSeen) {
     EXPECT_TRUE(ui->BuildDrawList().quads.empty());
 }
 
+TEST_F(UiPointerTest, ButtonsAreFoundByNameWhereAPointerCouldReachThem) {
+    Canvas* under = PixelCanvas("Under", 0);
+    Button* next = MakeButton("Next", under);
+    Canvas* over = PixelCanvas("Over", 1);
+    EXPECT_EQ(ui->FindButton("Next"), next);
+    EXPECT_EQ(ui->FindButton("Retry"), nullptr);
+    // Covered by a popup in front: not reachable, until the cover goes.
+    Image* cover = Picture("Cover", over, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    ui->Refresh();
+    EXPECT_EQ(ui->FindButton("Next"), nullptr);
+    // The popup's own button of the same name is the one a click reaches.
+    Button* front = MakeButton("Next", over);
+    ui->Refresh();
+    EXPECT_EQ(ui->FindButton("Next"), front);
+    cover->gameObject().SetActive(false);
+    front->gameObject().SetActive(false);
+    ui->Refresh();
+    EXPECT_EQ(ui->FindButton("Next"), next);
+    const Vector2 at = UiSystem::PressPoint(*next->GetComponent<RectTransform>());
+    int clicks = 0;
+    next->OnClick += Listener<>(this, "click", [&clicks] { ++clicks; });
+    Tap(at);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiPointerTest, MaskedGraphicsCannotBeHitOutsideTheMask) {
     Canvas* canvas = PixelCanvas();
     Image* back = Picture("Back", canvas, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});

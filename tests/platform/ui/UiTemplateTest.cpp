@@ -12,9 +12,9 @@
 #include "platform/templates/TemplateError.hpp"
 #include "platform/templates/TemplateLibrary.hpp"
 #include "platform/ui/ScrollRect.hpp"
-#include "platform/ui/UiSlider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiComponents.hpp"
+#include "platform/ui/UiSlider.hpp"
 #include "platform/ui/VerticalLayoutGroup.hpp"
 
 namespace UiTests {
