@@ -29,6 +29,10 @@
 //             when the angle of (p - center) measured from startDegrees in the
 //             sweep's direction is at most |sweepDegrees|. Linear fills
 //             (horizontal, vertical) are already cut into rect and uv.
+//
+// A renderer that would rather draw triangles takes BuildUiMesh (UiMesh.hpp):
+// the same list as vertices, indices and draws by texture and clip, with the
+// sweeps already cut into fans.
 #include <cstdint>
 #include <vector>
 
