@@ -15,10 +15,11 @@ class UiResources;
 struct UiDrawContext {
     UiResources& resources;
     UiDrawList& list;
-    ScreenRect rect;      // the graphic's rectangle, screen pixels
-    Vector2 scale{1, 1};  // pixels per canvas unit
-    float alpha = 1;      // of the enclosing canvas groups
-    int clip = -1;        // index into list.clips
+    ScreenRect rect;        // the graphic's rectangle, screen pixels
+    Vector2 scale{1, 1};    // pixels per canvas unit
+    float canvasScale = 1;  // the same at rest: the root canvas's alone
+    float alpha = 1;        // of the enclosing canvas groups
+    int clip = -1;          // index into list.clips
     const ScreenRect* clipRect = nullptr;
 
     // Appends unless wholly clipped away.

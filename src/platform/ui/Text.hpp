@@ -1,9 +1,11 @@
 #pragma once
 // A label. Its size is in canvas units; glyphs are rasterised at the pixel
 // size the label is drawn at and placed on whole pixels, so text stays crisp
-// at any screen size. Lines wrap at the rectangle's width unless `wrap` is off.
-// Labels let pointers through to what is under them unless `raycastTarget`
-// is authored true.
+// at any screen size. While a scale of its own or of a parent is in play (a
+// popup growing in), the size is taken from a ladder of quarter octaves and
+// the glyphs are stretched the rest of the way, so an animation rasterises a
+// handful of sizes instead of one per frame. Lines wrap at the rectangle's width unless `wrap` is
+// off. Labels let pointers through to what is under them unless `raycastTarget` is authored true.
 #include <string>
 
 #include "platform/ui/Graphic.hpp"
@@ -46,6 +48,9 @@ public:
     // The last layout drawn, for tests and measuring.
     const TextLayoutResult& LastLayout() const { return cache.layout; }
     int LastPixelSize() const { return cache.pixelSize; }
+
+    // The size glyphs are rasterised at for a label drawn `drawnPixels` high.
+    static int RasterSize(float drawnPixels, bool atRest);
 
 private:
     struct Cache {

@@ -24,6 +24,7 @@ struct Walk {
     UiFrame* frame = nullptr;
     UiPartsCache* cache = nullptr;
     int sequence = 0;
+    float canvasScale = 1;
 };
 
 struct Inherited {
@@ -105,7 +106,8 @@ void Collect(GameObject& node, const Mapping& map, const ScreenRect& rect, Vecto
             for (Graphic* g : parts.graphics)
                 if (g->Enabled())
                     walk.frame->batches[state.batch].elements.push_back(
-                        {Ref<Graphic>(g), rect, map.scale, state.alpha, state.blocks, state.clip});
+                        {Ref<Graphic>(g), rect, map.scale, walk.canvasScale, state.alpha,
+                         state.blocks, state.clip});
     }
     for (std::size_t i = 0; i < node.ChildCount(); ++i)
         Visit(*node.Child(i), map, min, size, state, walk);
@@ -141,6 +143,7 @@ void UiLayout::Run(Canvas& root, UiFrame* frame, UiPartsCache& cache) {
     Walk walk;
     walk.frame = frame;
     walk.cache = &cache;
+    walk.canvasScale = factor;
     walk.sequence = frame ? static_cast<int>(frame->batches.size()) : 0;
     Collect(node, map, rect, {0, 0}, size, Inherited{}, walk);
 }

@@ -51,6 +51,7 @@ struct UiElement {
     Ref<Graphic> graphic;
     ScreenRect rect;
     Vector2 scale{1, 1};
+    float canvasScale = 1;  // the root canvas's pixels per unit
     float alpha = 1;
     bool blocksRaycasts = true;
     int clip = -1;

@@ -122,13 +122,9 @@ const UiDrawList& UiSystem::BuildDrawList() {
         for (const UiElement& e : batch.elements) {
             Graphic* g = e.graphic.Get();
             if (!g || e.alpha <= 0) continue;
-            UiDrawContext context{*resources,
-                                  drawList,
-                                  e.rect,
-                                  e.scale,
-                                  e.alpha,
-                                  e.clip,
-                                  e.clip >= 0 ? &frame.clips[e.clip] : nullptr};
+            UiDrawContext context{
+                *resources,    drawList, e.rect, e.scale,
+                e.canvasScale, e.alpha,  e.clip, e.clip >= 0 ? &frame.clips[e.clip] : nullptr};
             g->Populate(context);
         }
     drawList.atlasVersion = resources->Atlas().Version();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 
 #include "UiFixture.hpp"
 #include "platform/ui/Text.hpp"
@@ -152,14 +153,36 @@ TEST_F(TextDrawTest, GlyphsAreRasterisedAtTheDrawnPixelSizeOnWholePixels) {
         const UiAtlasPage& page = ui->Resources().Atlas().Page(q.texture - 1);
         EXPECT_NEAR((q.uv.u1 - q.uv.u0) * page.width, q.rect.width, 1e-3);
     }
-    // Scaled up three times: a new raster at 120 pixels, not a stretched one.
-    label->gameObject().transform().SetLocalScale({3, 3, 1});
+    // A canvas three times as dense (a bigger screen): a new raster at 120
+    // pixels, not a stretched one.
+    auto* canvas = label->gameObject().Parent()->GetComponent<Canvas>();
+    canvas->scaleFactor = 3;
     const UiDrawList& big = ui->BuildDrawList();
     EXPECT_EQ(label->LastPixelSize(), 120);
     ASSERT_EQ(big.quads.size(), 2u);
     EXPECT_NEAR(big.quads[0].rect.height / smallHeight, 3, 0.3);
     EXPECT_NEAR((big.quads[0].uv.v1 - big.quads[0].uv.v0) * UiAtlas::kPageSize,
                 big.quads[0].rect.height, 1e-3);
+    EXPECT_EQ(big.quads[0].rect.x, std::round(big.quads[0].rect.x));
+}
+
+TEST_F(TextDrawTest, AGrowingLabelRasterisesAFewSizesNotOnePerFrame) {
+    Text* label = Label("下一关", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100}});
+    Transform& t = label->gameObject().transform();
+    std::set<int> sizes;
+    for (int frame = 1; frame <= 60; ++frame) {
+        t.SetLocalScale(Vector3(1, 1, 1) * (frame / 60.0f * 1.4f));  // an out-back overshoot
+        ui->BuildDrawList();
+        sizes.insert(label->LastPixelSize());
+    }
+    EXPECT_LE(sizes.size(), 22u);  // quarter octaves from 1 to 56 pixels
+    // The drawn glyphs still grow smoothly: stretched to the size drawn.
+    t.SetLocalScale({1.1f, 1.1f, 1});
+    const float stretched = ui->BuildDrawList().quads.at(0).rect.height;
+    t.SetLocalScale({1, 1, 1});
+    const UiDrawList& rest = ui->BuildDrawList();
+    EXPECT_EQ(label->LastPixelSize(), 40);  // at rest: the exact size again
+    EXPECT_NEAR(stretched / rest.quads.at(0).rect.height, 1.1f, 0.06f);
 }
 
 TEST_F(TextDrawTest, AlignmentPlacesTheTextInsideItsRectangle) {
