@@ -14,6 +14,7 @@ public:
     void OnPointerClick(PointerEventData& event) override;
     // Acts as a click would (keyboard, gamepad, scripts); false when it cannot act.
     bool Press();
+    bool Submit() override { return Press(); }
 };
 
 }  // namespace Platform

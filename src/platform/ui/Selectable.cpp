@@ -9,6 +9,7 @@ void Selectable::ReadSelectable(FieldReader& fields) {
     fields.Field("interactable", interactable);
     fields.Reference("targetGraphic", targetGraphic);
     fields.Field("normalColor", normalColor);
+    fields.Field("focusedColor", focusedColor);
     fields.Field("pressedColor", pressedColor);
     fields.Field("disabledColor", disabledColor);
 }
@@ -19,7 +20,8 @@ bool Selectable::IsInteractable() const {
 
 SelectableState Selectable::State() const {
     if (!IsInteractable()) return SelectableState::Disabled;
-    return pressed ? SelectableState::Pressed : SelectableState::Normal;
+    if (pressed) return SelectableState::Pressed;
+    return focused ? SelectableState::Focused : SelectableState::Normal;
 }
 
 void Selectable::Awake() {
@@ -48,6 +50,9 @@ void Selectable::ApplyTint() {
     switch (State()) {
         case SelectableState::Normal:
             targetGraphic->tint = normalColor;
+            break;
+        case SelectableState::Focused:
+            targetGraphic->tint = focusedColor;
             break;
         case SelectableState::Pressed:
             targetGraphic->tint = pressedColor;

@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Selectable.hpp"
 
 namespace Platform {
 
@@ -153,6 +154,80 @@ Button* UiSystem::FindButton(std::string_view name) {
     return nullptr;
 }
 
+std::vector<Selectable*> UiSystem::Reachable() {
+    EnsureFresh();
+    std::vector<Selectable*> out;
+    for (const UiCanvasBatch& batch : frame.batches)
+        for (const UiElement& e : batch.elements) {
+            Graphic* g = e.graphic.Get();
+            if (!g) continue;
+            auto* s = g->GetComponent<Selectable>();
+            if (!s || !s->IsActiveAndEnabled() || !s->IsInteractable()) continue;
+            if (std::find(out.begin(), out.end(), s) != out.end()) continue;
+            const Vector2 at{e.rect.x + e.rect.width * 0.5f, e.rect.y + e.rect.height * 0.5f};
+            if (FindHandler<IPointerDownHandler>(Raycast(at)) == &s->gameObject()) out.push_back(s);
+        }
+    return out;
+}
+
+void UiSystem::SetFocus(Selectable* selectable) {
+    if (Selectable* old = focus.Get(); old && old != selectable) old->SetFocused(false);
+    focus = selectable;
+    if (selectable) selectable->SetFocused(true);
+}
+
+bool UiSystem::MoveFocus(const Vector2& direction) {
+    const std::vector<Selectable*> candidates = Reachable();
+    auto centre = [](const Selectable* s) {
+        const auto* rt = s->GetComponent<RectTransform>();
+        return rt ? rt->WorldCenter() : Vector2(0, 0);
+    };
+    Selectable* current = focus.Get();
+    if (current && std::find(candidates.begin(), candidates.end(), current) == candidates.end())
+        current = nullptr;  // covered, hidden or disabled since
+    Selectable* best = nullptr;
+    float bestScore = 0;
+    for (Selectable* s : candidates) {
+        if (s == current) continue;
+        float score;
+        if (!current) {
+            const Vector2 c = centre(s);
+            score = c.x - c.y;  // the top-left one first
+        } else {
+            const Vector2 d = centre(s) - centre(current);
+            const float along = glm::dot(d, direction);
+            if (along <= 1e-3f) continue;
+            // Straight ahead beats nearer but off to the side.
+            score = along + 2 * std::abs(d.x * direction.y - d.y * direction.x);
+        }
+        if (!best || score < bestScore) {
+            best = s;
+            bestScore = score;
+        }
+    }
+    if (!best) return false;
+    SetFocus(best);
+    return true;
+}
+
+bool UiSystem::SubmitFocused() {
+    Selectable* s = focus.Get();
+    return s && s->Submit();
+}
+
+void UiSystem::ProcessKeys() {
+    if (!navigation) return;
+    const InputState& input = Input::Current();
+    static constexpr std::pair<Key, Vector2> kMoves[] = {{Key::UpArrow, {0, 1}},
+                                                         {Key::DownArrow, {0, -1}},
+                                                         {Key::LeftArrow, {-1, 0}},
+                                                         {Key::RightArrow, {1, 0}}};
+    for (const auto& [key, direction] : kMoves)
+        if (input.GetKeyDown(key)) MoveFocus(direction);
+    if (input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space)) SubmitFocused();
+    if (input.GetKeyDown(Key::Escape)) OnCancel.Raise();
+}
+
 void UiSystem::ProcessInput() {
     Refresh();
     const std::vector<Finger> fingers = Input::Fingers();
@@ -215,6 +290,7 @@ void UiSystem::ProcessInput() {
         return std::none_of(fingers.begin(), fingers.end(),
                             [&](const Finger& f) { return f.id == entry.first; });
     });
+    ProcessKeys();
     for (const WheelScroll& wheel : Input::Current().WheelScrolls()) {
         PointerEventData data;
         data.pointerId = Input::MouseId;

@@ -14,6 +14,11 @@
 // hierarchy first), and inside a canvas from the last drawn to the first.
 // A branch whose canvas groups do not block raycasts is passed through;
 // graphics outside an enclosing RectMask cannot be hit.
+//
+// With `navigation` on, the arrow keys move a focus between the controls a
+// pointer could reach, Return or Space submits the focused one and Escape
+// raises OnCancel (a screen's back). It is off by default: the same arrows
+// walk the character while a level is played.
 #include <map>
 #include <memory>
 #include <string_view>
@@ -27,6 +32,7 @@
 namespace Platform {
 
 class Button;
+class Selectable;
 class RectTransform;
 
 class UiSystem {
@@ -54,6 +60,15 @@ public:
     const UiDrawList& DrawList() const { return drawList; }
     const UiFrame& Frame() const { return frame; }
 
+    bool navigation = false;
+    Event<> OnCancel;
+    Selectable* Focused() const { return focus.Get(); }
+    void SetFocus(Selectable* selectable);
+    // Moves the focus to the nearest reachable control that way (or, with
+    // none focused, to the top-left one); false when there is none.
+    bool MoveFocus(const Vector2& direction);
+    bool SubmitFocused();
+
     // Pixels a pointer must travel from where it went down before a drag starts.
     float dragThreshold = 10;
 
@@ -73,6 +88,8 @@ private:
     };
 
     void ProcessInput();
+    void ProcessKeys();
+    std::vector<Selectable*> Reachable();
     void EnsureFresh();
 
     Engine* engine;
@@ -82,6 +99,7 @@ private:
     UiDrawList drawList;
     std::uint64_t refreshedFrame = ~0ull;
     std::map<int, Pointer> pointers;
+    Ref<Selectable> focus;
     UiSystem* previous = nullptr;
 };
 

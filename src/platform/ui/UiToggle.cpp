@@ -27,7 +27,13 @@ void UiToggle::SetIsOn(bool value) {
 }
 
 void UiToggle::OnPointerClick(PointerEventData&) {
-    if (IsInteractable()) SetIsOn(!isOn);
+    Submit();
+}
+
+bool UiToggle::Submit() {
+    if (!IsActiveAndEnabled() || !IsInteractable()) return false;
+    SetIsOn(!isOn);
+    return true;
 }
 
 }  // namespace Platform

@@ -20,6 +20,7 @@ public:
     void SetIsOn(bool value);
     void SetIsOnWithoutNotify(bool value);
     void OnPointerClick(PointerEventData& event) override;
+    bool Submit() override;
 };
 
 }  // namespace Platform
