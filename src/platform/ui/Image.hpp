@@ -1,10 +1,9 @@
 #pragma once
-// A picture or a plain coloured rectangle. Its type (authored as
-// "imageType"): Simple stretches the sprite over
-// the rectangle; Sliced keeps the sprite's nine-slice corners at their size
-// (one texel per canvas unit) and stretches the middle; Filled shows only
-// `fillAmount` of it, cut horizontally, vertically or as a clock sweep
-// (Radial360), from `fillOrigin`:
+// A picture or a plain coloured rectangle. Its type (authored as "imageType"):
+// Simple stretches the sprite over the rectangle; Sliced keeps the sprite's
+// nine-slice corners at their size (one texel per canvas unit) and stretches
+// the middle; Filled shows only `fillAmount` of it, cut horizontally,
+// vertically or as a clock sweep (Radial360), from `fillOrigin`:
 //   Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
 //   Radial360 0 bottom, 1 right, 2 top, 3 left.
 // `grayscale` is the grey-scale material: the colour is drawn as grey.
