@@ -13,6 +13,7 @@
 
 #include "HeadlessDemo.hpp"
 #include "game/session/SessionCommand.hpp"
+#include "game/session/ValidateLevelsCommand.hpp"
 #include "platform/app/HeadlessDriver.hpp"
 
 namespace {
@@ -98,6 +99,12 @@ int main(int argc, char** argv) {
                                      "Game seconds after which a level run stops (default 120)")
                           ->check(FiniteRange(0.0, 86400.0));
     app.add_flag("--list-levels", listLevels, "Print every level id, one a line, and exit");
+    Lurkwood::Session::ValidateLevelsCommand validate;
+    auto* validateCommand =
+        app.add_subcommand("validate-levels",
+                           "Play every catalogue level (or the given ones) idle, by its "
+                           "solution and by its traps; print the table");
+    validateCommand->add_option("ids", validate.levelIds, "Level ids (default: all)");
     inputOption->needs(levelOption);
     reportOption->needs(levelOption);
     seedOption->needs(levelOption);
@@ -114,6 +121,9 @@ int main(int argc, char** argv) {
     }
 
     level.assetRoot = options.assetRoot;
+    validate.assetRoot = level.assetRoot;
+    if (*validateCommand)
+        return Lurkwood::Session::RunValidateLevelsCommand(validate, std::cout, std::cerr);
     if (listLevels)
         return Lurkwood::Session::ListLevelsCommand(level.assetRoot, std::cout, std::cerr);
     if (!headless)

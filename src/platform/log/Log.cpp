@@ -73,6 +73,10 @@ void Log::SetConsoleEnabled(bool enabled) {
     ConsoleEnabled() = enabled;
 }
 
+bool Log::IsConsoleEnabled() {
+    return ConsoleEnabled().load(std::memory_order_relaxed);
+}
+
 LogCapture::LogCapture() : state(new State) {
     std::lock_guard lock(CapturesMutex());
     Captures().push_back(state);

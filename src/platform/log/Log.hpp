@@ -23,6 +23,7 @@ public:
     static void Write(LogLevel level, std::string_view message);
     // Silences standard error output (benchmarks, fuzzing); captures still see lines.
     static void SetConsoleEnabled(bool enabled);
+    static bool IsConsoleEnabled();
 };
 
 // Collects every log line written while it lives (any thread). Nested captures
