@@ -27,7 +27,7 @@ using Lurkwood::Views::GameState;
 class MainLevelTest : public GameViewsTests::ShippedLevelTest {
 protected:
     Lurkwood::Session::RunResult Play(const std::string& events, double maxSeconds = 60) {
-        return ShippedLevelTest::Play("1-01", events, maxSeconds);
+        return ShippedLevelTest::Play("levels/Test_Walkabout", events, maxSeconds);
     }
 };
 
@@ -40,7 +40,7 @@ TEST_F(MainLevelTest, DoneEndsThePlayerPhaseAndTheWinKeepsTheTimeLeft) {
     ASSERT_TRUE(r.remainingTime.has_value());
     EXPECT_NEAR(*r.remainingTime, 30.0 - 2.5, 0.02);  // the countdown began at the first move
     EXPECT_EQ(r.stars, 3);
-    EXPECT_EQ(r.stored["star_0"]["value"], 3);
+    EXPECT_EQ(r.stored["star_-1"]["value"], 3);
     ASSERT_TRUE(r.player.has_value());
     EXPECT_GT(r.player->z, -6.0f + 4.0f);  // walked forward for a second at 5 m/s
     // The controls report the start when the first move starts the phase.
@@ -54,7 +54,7 @@ TEST_F(MainLevelTest, WithoutAMoveTheLevelWaitsAndDoneChangesNothing) {
     EXPECT_EQ(r.outcome, "none");
     ASSERT_EQ(r.states.size(), 1u);
     EXPECT_EQ(r.states[0].state, GameState::Loading);
-    EXPECT_FALSE(r.stored.contains("star_0"));
+    EXPECT_FALSE(r.stored.contains("star_-1"));
 }
 
 TEST_F(MainLevelTest, CountdownRunningOutWinsWithNoStarsLeft) {
@@ -63,7 +63,7 @@ TEST_F(MainLevelTest, CountdownRunningOutWinsWithNoStarsLeft) {
     EXPECT_NEAR(TimeOf(r, GameState::EnemyPhase), 30.0, 0.05);
     EXPECT_LE(*r.remainingTime, 0.0f);
     EXPECT_EQ(r.stars, 0);
-    EXPECT_EQ(r.stored["star_0"]["value"], 0);  // won once, with nothing to show for it
+    EXPECT_EQ(r.stored["star_-1"]["value"], 0);  // won once, with nothing to show for it
 }
 
 // A shipped template with an ordinary level record (30 s, thresholds

@@ -16,24 +16,19 @@
 namespace {
 
 using GameViewsTests::kMoveThenDone;
+using GameViewsTests::StoredScript;
 
-// Each level to an outcome. The store door of 3-01 and the door of
-// Test_Door burst open, and the pieces of 3-01's fly at the player; the
+// Each level to an outcome. The store door of 3-04 and the door of
+// Test_Door burst open, and the pieces of 3-04's fly at the player; the
 // other levels draw only for the celebrations at the end.
 const std::map<std::string, std::string>& Scripts() {
     static const std::map<std::string, std::string> scripts = {
-        {"tut_1_1", GameViewsTests::kTut11},
-        {"tut_1_2", GameViewsTests::kGrabAndDragSouth},
-        {"tut_2_1", GameViewsTests::kTut21},
-        {"tut_3_1", GameViewsTests::kGrabAndDragSouth},
-        {"tut_3_2", GameViewsTests::kTut32},
-        {"3-01",
-         R"([{"t": 0.0, "joystick": [0, 1]}, {"t": 1.0, "joystick": [-1, 0]},
-             {"t": 3.2, "joystick": [1, 0]}, {"t": 4.7, "joystick": [0.5, 0]},
-             {"t": 5.3, "joystick": [0, 1]}, {"t": 7.7, "joystick": [0, 0]},
-             {"t": 8.4, "joystick": [0, -1]}, {"t": 10.5, "joystick": [0, 0]},
-             {"t": 11.0, "joystick": [0, -1]}, {"t": 11.2, "joystick": [0, 0]},
-             {"t": 11.7, "press": "done"}])"},
+        {"tut_1_1", StoredScript("tut_1_1")},
+        {"tut_1_2", StoredScript("tut_1_2")},
+        {"tut_2_1", StoredScript("tut_2_1")},
+        {"tut_3_1", StoredScript("tut_3_1")},
+        {"tut_4_1", StoredScript("tut_4_1")},
+        {"3-04", StoredScript("3-04")},
         {"levels/Test_Door",
          R"([{"t": 0.0, "joystick": [0, 1]}, {"t": 1.4, "joystick": [0, 0]},
              {"t": 2.5, "press": "done"}])"},
@@ -107,7 +102,7 @@ class SeededBurstTest : public GameViewsTests::ShippedLevelTest {};
 // knocks the player aside: the spot it ends on follows the seed.
 TEST_F(SeededBurstTest, TheSeedDecidesWhereTheStoreDoorsPiecesKnockThePlayer) {
     const auto play = [&](std::uint64_t seed, const char* data) {
-        auto options = Options("3-01", Scripts().at("3-01"), data);
+        auto options = Options("3-04", Scripts().at("3-04"), data);
         options.assetRoot = LURKWOOD_ASSET_DIR;
         options.maxSeconds = 40;
         options.seed = seed;

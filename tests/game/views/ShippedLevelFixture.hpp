@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -20,25 +21,22 @@ inline constexpr const char* kMoveThenDone =
     R"([{"t": 0.0, "joystick": [0.3, 0]}, {"t": 0.2, "joystick": [0, 0]},
         {"t": 1.0, "press": "done"}])";
 
-// The scripts that finish each shipped tutorial. Joystick y walks north (+z)
-// under the shipped camera rig, at 5 units a second at full tilt.
-//   tut_1_1: north-west into area 1, then east along z = 0 into area 2.
-//   tut_1_2, tut_3_1: a step north brings the crate (A) into reach; standing
-//            still grabs it; walking south drags it into the spot behind.
-//   tut_2_1: north into area 1 by the climbing wall, then south-east into
-//            area 2.
-//   tut_3_2: north into the spot.
-inline constexpr const char* kTut11 =
-    R"([{"t": 0.0, "joystick": [-0.6, 0.8]}, {"t": 1.0, "joystick": [0, 0]},
-    {"t": 1.5, "joystick": [1, 0]}, {"t": 2.7, "joystick": [0, 0]}])";
-inline constexpr const char* kGrabAndDragSouth = R"([{"t": 0.0, "joystick": [0, 1]},
-    {"t": 0.3, "joystick": [0, 0]}, {"t": 1.2, "joystick": [0, -1]},
-    {"t": 2.4, "joystick": [0, 0]}])";
-inline constexpr const char* kTut21 =
-    R"([{"t": 0.0, "joystick": [0, 1]}, {"t": 0.6, "joystick": [0, 0]},
-    {"t": 1.0, "joystick": [0.8, -0.6]}, {"t": 2.0, "joystick": [0, 0]}])";
-inline constexpr const char* kTut32 =
-    R"([{"t": 0.0, "joystick": [0, 1]}, {"t": 1.2, "joystick": [0, 0]}])";
+// The events of a stored script under assets/solutions ("1-02",
+// "2-02.trap-1"), as a JSON array; with `doneAt`, its Done press moves
+// there, and with a negative `doneAt` it goes, leaving the countdown to
+// run out.
+inline std::string StoredScript(const std::string& name, std::optional<double> doneAt = {}) {
+    const auto file = std::filesystem::path(LURKWOOD_ASSET_DIR) / "solutions" / (name + ".json");
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("no script " + file.string());
+    nlohmann::json events = nlohmann::json::parse(in)["events"];
+    if (!doneAt) return events.dump();
+    nlohmann::json moves = nlohmann::json::array();
+    for (const auto& event : events)
+        if (!event.contains("press")) moves.push_back(event);
+    if (*doneAt >= 0) moves.push_back({{"t", *doneAt}, {"press", "done"}});
+    return moves.dump();
+}
 
 // The named child of a level's "children" array.
 inline nlohmann::json& Child(nlohmann::json& children, const std::string& name) {

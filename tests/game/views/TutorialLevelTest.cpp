@@ -44,14 +44,17 @@ using Lurkwood::Views::TutMoveHereArea;
 using Lurkwood::Views::TutorialLevel;
 using Vantoril::GameCore::ServiceLocator;
 
-using GameViewsTests::kGrabAndDragSouth;
-using GameViewsTests::kTut11;
-using GameViewsTests::kTut21;
-using GameViewsTests::kTut32;
-
+// The scripts that finish each shipped tutorial are its stored solutions
+// (assets/solutions/<id>.json). Joystick y walks north (+z) under the
+// shipped camera rig, at 5 units a second at full tilt.
+//   tut_1_1: north-west into area 1, then east along z = 0 into area 2.
+//   tut_1_2, tut_3_1: a step north brings the crate (A) into reach; standing
+//            still grabs it; walking south drags it into the spot behind.
+//   tut_2_1: north into area 1 by the climbing wall, then south-east into
+//            area 2.
+//   tut_4_1: north into the spot.
 struct Completion {
     const char* level;
-    const char* script;
     bool reportsFirstTutorial;
 };
 
@@ -70,7 +73,7 @@ std::vector<std::string> Moments(const RunResult& r) {
 
 TEST_P(TutorialCompletionTest, ScriptWinsWithTheWholeTime) {
     const Completion& c = GetParam();
-    const RunResult r = Play(c.level, c.script, 12);
+    const RunResult r = Play(c.level, GameViewsTests::StoredScript(c.level), 12);
 
     EXPECT_EQ(r.outcome, "win");
     EXPECT_EQ(r.endedBy, Lurkwood::Session::EndReason::GameEnd);
@@ -106,11 +109,11 @@ TEST_P(TutorialCompletionTest, ScriptWinsWithTheWholeTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, TutorialCompletionTest,
-                         ::testing::Values(Completion{"tut_1_1", kTut11, true},
-                                           Completion{"tut_1_2", kGrabAndDragSouth, false},
-                                           Completion{"tut_2_1", kTut21, false},
-                                           Completion{"tut_3_1", kGrabAndDragSouth, false},
-                                           Completion{"tut_3_2", kTut32, false}));
+                         ::testing::Values(Completion{"tut_1_1", true},
+                                           Completion{"tut_1_2", false},
+                                           Completion{"tut_2_1", false},
+                                           Completion{"tut_3_1", false},
+                                           Completion{"tut_4_1", false}));
 
 class TutLevel1OrderTest : public GameViewsTests::ShippedLevelTest {};
 
@@ -195,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         // On from the start: either crate of the tied pair counts.
         Shove{"TutChapter3", "Tutorial_3_1", {"Crate A", "Crate B"}, {0, 0, -13}, true},
         // Only the player counts.
-        Shove{"TutChapter4", "Tutorial_3_2", {"Crate"}, {-10, 0, 0}, false}),
+        Shove{"TutChapter4", "Tutorial_4_1", {"Crate"}, {-10, 0, 0}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class TutLevel2HintTest : public TutorialSceneTest {
@@ -315,7 +318,7 @@ TEST_F(TutLevel10Test, ASecondLadderAuthoredHiddenIsReadyWhenShown) {
 }
 
 TEST_F(TutorialSceneTest, ASpotReachedBeforeTheFirstMoveWaitsForTheNextVisit) {
-    auto* tutorial = Load<TutChapter4>("Tutorial_3_2", [this] {
+    auto* tutorial = Load<TutChapter4>("Tutorial_4_1", [this] {
         Find("Player")->transform().SetPosition({0, 0, 2});
     });
     Seconds(0.5f);
@@ -359,7 +362,7 @@ class TutorialForceWinTest : public TutorialSceneTest,
                              public ::testing::WithParamInterface<ForcedWin> {};
 
 TEST_P(TutorialForceWinTest, ScoresOneSecondAboveTheAskedThreshold) {
-    auto* tutorial = Load<TutChapter4>("Tutorial_3_2");
+    auto* tutorial = Load<TutChapter4>("Tutorial_4_1");
     Walk({-1, 0}, 0.1f);
     tutorial->ForceWin(GetParam().star);
     EXPECT_EQ(tutorial->State(), GameState::Ended);
@@ -415,7 +418,7 @@ TEST_F(TutorialSceneTest, CleanUpLeavesNoSubscriptionAndNoService) {
         {"Tutorial_1_2", [this] { return Load<TutLevel2>("Tutorial_1_2"); }},
         {"Tutorial_2_1", [this] { return Load<TutLevel10>("Tutorial_2_1"); }},
         {"Tutorial_3_1", [this] { return Load<TutChapter3>("Tutorial_3_1"); }},
-        {"Tutorial_3_2", [this] { return Load<TutChapter4>("Tutorial_3_2"); }},
+        {"Tutorial_4_1", [this] { return Load<TutChapter4>("Tutorial_4_1"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
