@@ -1,5 +1,7 @@
 #include "framework/skins/SkinData.hpp"
 
+#include <utility>
+
 #include "framework/core/ServiceLocator.hpp"
 #include "framework/data/GameData.hpp"
 #include "framework/levels/LevelManager.hpp"
@@ -22,11 +24,27 @@ std::string PlayedLevelNumber() {
 
 }  // namespace
 
+void FigureColors::Read(Records::RecordReader& fields) {
+    fields.Required("skinColor", skinColor);
+    fields.Required("topColor", topColor);
+    fields.Required("bottomColor", bottomColor);
+    fields.Required("shoeColor", shoeColor);
+    fields.Required("hairColor", hairColor);
+    fields.Required("accentColor", accentColor);
+    fields.CheckAllRead();
+}
+
 void SkinData::Authored::Read(Records::RecordReader& fields) {
     fields.Required("id", id);
     fields.Required("name", name);
     fields.Field("isDefault", isDefault);
     fields.Field("icon", icon);
+    for (auto [key, colors] :
+         {std::pair{"playerColors", &playerColors}, std::pair{"pursuerColors", &pursuerColors}}) {
+        if (!fields.Has(key)) continue;
+        Records::RecordReader nested = fields.Object(key);
+        colors->emplace().Read(nested);
+    }
     if (id.empty()) fields.Fail("id", "must not be empty");
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -32,16 +33,45 @@ protected:
     }
 };
 
-TEST_F(SkinListLoaderTest, TheShippedListHasTheDefaultTheFeaturedSkinAndAThird) {
+TEST_F(SkinListLoaderTest, TheShippedListHasTheDefaultTheFeaturedSkinAndTwoMore) {
     const auto manager = SkinListLoader::Load(RecordFiles(LURKWOOD_ASSET_DIR));
     manager->Initialize();
-    ASSERT_EQ(manager->Skins().size(), 3u);
+    ASSERT_EQ(manager->Skins().size(), 4u);
     EXPECT_EQ(manager->CurrentSkinData(), manager->Find("normal"));
     EXPECT_TRUE(manager->Find("normal")->IsDefault());
     ASSERT_NE(manager->Find("mirel"), nullptr);
     EXPECT_EQ(manager->Find("mirel")->Name(), "Mirel");
     EXPECT_FALSE(manager->Find("mirel")->Unlocked());
     EXPECT_EQ(manager->Find("mirel")->Icon(), "icons/skin_mirel");
+}
+
+float Distance(const Platform::Color& a, const Platform::Color& b) {
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                     (a.b - b.b) * (a.b - b.b));
+}
+
+// A player tells the skins apart by the clothes: on the player and on the
+// pursuers, every two skins differ plainly in the top and in the trousers.
+TEST_F(SkinListLoaderTest, EveryShippedSkinDressesPlayerAndPursuersInColoursOfItsOwn) {
+    const auto manager = SkinListLoader::Load(RecordFiles(LURKWOOD_ASSET_DIR));
+    const auto& skins = manager->Skins();
+    for (const auto& skin : skins) {
+        EXPECT_TRUE(skin->PlayerColors().has_value()) << skin->ID();
+        EXPECT_TRUE(skin->PursuerColors().has_value()) << skin->ID();
+    }
+    for (std::size_t i = 0; i < skins.size(); ++i)
+        for (std::size_t j = i + 1; j < skins.size(); ++j) {
+            SCOPED_TRACE(skins[i]->ID() + " and " + skins[j]->ID());
+            const auto& a = skins[i];
+            const auto& b = skins[j];
+            if (!a->PlayerColors() || !b->PlayerColors() || !a->PursuerColors() ||
+                !b->PursuerColors())
+                continue;
+            EXPECT_GT(Distance(a->PlayerColors()->topColor, b->PlayerColors()->topColor), 0.3f);
+            EXPECT_GT(Distance(a->PlayerColors()->bottomColor, b->PlayerColors()->bottomColor),
+                      0.2f);
+            EXPECT_GT(Distance(a->PursuerColors()->topColor, b->PursuerColors()->topColor), 0.2f);
+        }
 }
 
 TEST_F(SkinListLoaderTest, ABrokenListIsReportedWithItsFileAndField) {
@@ -85,6 +115,22 @@ TEST_F(SkinListLoaderTest, ABrokenListIsReportedWithItsFileAndField) {
           {"skins/Normal.json", R"({"id": "normal", "name": "N", "isDefault": "yes"})"}},
          "skins/Normal.json",
          "field 'isDefault': expected true or false, got \"yes\""},
+        {"colour slot missing",
+         {{"skins/SkinList.json", R"({"skinData": ["skins/Normal"]})"},
+          {"skins/Normal.json", R"({"id": "normal", "name": "N", "isDefault": true,
+             "playerColors": {"skinColor": [1, 1, 1], "topColor": [1, 0, 0],
+                              "bottomColor": [0, 0, 1], "shoeColor": [0, 0, 0],
+                              "hairColor": [0, 0, 0]}})"}},
+         "skins/Normal.json",
+         "field 'playerColors.accentColor': missing required field"},
+        {"colour not a colour",
+         {{"skins/SkinList.json", R"({"skinData": ["skins/Normal"]})"},
+          {"skins/Normal.json", R"({"id": "normal", "name": "N", "isDefault": true,
+             "pursuerColors": {"skinColor": [1, 1, 1], "topColor": "red",
+                               "bottomColor": [0, 0, 1], "shoeColor": [0, 0, 0],
+                               "hairColor": [0, 0, 0], "accentColor": [0, 0, 0]}})"}},
+         "skins/Normal.json",
+         "field 'pursuerColors.topColor': "},
         {"missing file",
          {{"skins/SkinList.json", R"({"skinData": ["skins/Gone"]})"}},
          "skins/Gone.json",
@@ -97,7 +143,13 @@ TEST_F(SkinListLoaderTest, ABrokenListIsReportedWithItsFileAndField) {
             SkinListLoader::Load(RecordFiles(Root()));
             ADD_FAILURE() << "loaded";
         } catch (const RecordError& e) {
-            EXPECT_EQ(std::string(e.what()), Path(c.where) + ": " + c.message);
+            // A conversion's own wording follows the field's name.
+            const std::string what = e.what();
+            const std::string expected = Path(c.where) + ": " + c.message;
+            if (c.message.back() == ' ')
+                EXPECT_EQ(what.substr(0, expected.size()), expected) << what;
+            else
+                EXPECT_EQ(what, expected);
         }
     }
 }
