@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/levels/CatalogueLoader.hpp"
 #include "game/views/ShippedLevelFixture.hpp"
 
 namespace {
@@ -182,6 +183,25 @@ TEST_F(ListedLevelsTest, EveryListedLevelLoadsAndWaitsForTheFirstMove) {
         EXPECT_EQ(r.endedBy, EndReason::TimeLimit);
         EXPECT_TRUE(log.Texts(Platform::LogLevel::Error).empty());
     }
+}
+
+// A player who plays well, two and a half stars a level on average, can pay
+// for every chapter in turn with what the chapters before it earned; the
+// price is taken off the total.
+TEST(ChapterPriceTest, APlayerWhoPlaysWellCanAffordEveryChapterInTurn) {
+    const auto catalogue = Vantoril::LevelSystem::CatalogueLoader::Load(
+        Vantoril::Records::RecordFiles(LURKWOOD_ASSET_DIR));
+    const auto& chapters = catalogue->ChapterData();
+    ASSERT_GE(chapters.size(), 4u);
+    double total = 0;
+    for (const auto* chapter : chapters) {
+        SCOPED_TRACE(chapter->Id());
+        EXPECT_GE(chapter->LevelData().size(), 6u);
+        EXPECT_LE(chapter->RequiredStar(), total);
+        total -= chapter->RequiredStar();
+        total += 2.5 * static_cast<double>(chapter->LevelData().size());
+    }
+    EXPECT_EQ(chapters.front()->RequiredStar(), 0);
 }
 
 }  // namespace
