@@ -204,4 +204,31 @@ TEST(ChapterPriceTest, APlayerWhoPlaysWellCanAffordEveryChapterInTurn) {
     EXPECT_EQ(chapters.front()->RequiredStar(), 0);
 }
 
+class PlaythroughTest : public GameViewsTests::ShippedLevelTest {};
+
+// The whole game in one save file, every level in catalogue order by its
+// stored solution: each ends with three stars stored, and the star total
+// is three for every ordinary level (tutorials add none).
+TEST_F(PlaythroughTest, EveryLevelInOrderByItsSolutionStoresThreeStars) {
+    const std::vector<std::string> ids = Lurkwood::Session::ListLevels(LURKWOOD_ASSET_DIR);
+    int ordinary = 0;
+    nlohmann::json stored;
+    for (const auto& id : ids) {
+        if (id.starts_with("levels/")) continue;  // outside the catalogue
+        SCOPED_TRACE(id);
+        auto options = Options(id, StoredScript(id), "save");
+        options.assetRoot = LURKWOOD_ASSET_DIR;
+        options.maxSeconds = 80;
+        const auto r = Lurkwood::Session::RunLevel(options);
+        EXPECT_EQ(r.outcome, "win");
+        EXPECT_EQ(r.stars, 3);
+        if (!id.starts_with("tut_")) ++ordinary;
+        stored = r.stored;
+    }
+    EXPECT_GE(ordinary, 24);
+    EXPECT_EQ(stored["star"]["value"], 3 * ordinary);
+    for (int index = 0; index < ordinary; ++index)
+        EXPECT_EQ(stored["star_" + std::to_string(index)]["value"], 3) << index;
+}
+
 }  // namespace
