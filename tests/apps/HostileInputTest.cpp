@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <string>
@@ -33,8 +34,11 @@ using Vantoril::DataStorage::StorageCodec;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::int32_t kMaxInt = std::numeric_limits<std::int32_t>::max();
-constexpr const char* kWinningScript =
-    R"({"events": [{"t": 0, "joystick": [0, 1]}, {"t": 2, "press": "done"}]})";
+// Level 1-01 won: its stored solution.
+const std::string kWinningScript = [] {
+    std::ifstream in(std::filesystem::path(LURKWOOD_ASSET_DIR) / "solutions" / "1-01.json");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}();
 
 void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
