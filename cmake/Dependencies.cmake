@@ -32,3 +32,8 @@ find_package(SDL2_mixer CONFIG REQUIRED)
 # Text: glyph rasterising and font lookup, used only inside src/platform/ui.
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+
+# Drawing, used only inside src/platform: the OpenGL 3.3 core loader and the
+# PNG writer (libstb.so holds stb's implementations).
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/log/Log.hpp"
+#include "platform/render/Screen.hpp"
 #include "platform/templates/ComponentRegistry.hpp"
 #include "platform/templates/FieldReader.hpp"
 
@@ -16,11 +17,22 @@ float CameraExtra::HFov2VFov(float horizontalDegrees, float aspect) {
     return glm::degrees(2 * std::atan(std::tan(glm::radians(horizontalDegrees) / 2) / aspect));
 }
 
+CameraExtra::~CameraExtra() {
+    Platform::Screen::SizeChanged().RemoveOwner(this);
+}
+
 void CameraExtra::Awake() {
-    if (auto* camera = GetComponent<Platform::Camera>())
+    if (auto* camera = GetComponent<Platform::Camera>()) {
         Setup(*camera);
-    else
+        Platform::Screen::SizeChanged().RemoveOwner(this);
+        Platform::Screen::SizeChanged() += Platform::Listener<>(this, &CameraExtra::Apply);
+    } else {
         Platform::Log::Error(Describe() + " has no Camera on its object");
+    }
+}
+
+void CameraExtra::OnDestroy() {
+    Platform::Screen::SizeChanged().RemoveOwner(this);
 }
 
 void CameraExtra::Setup(Platform::Camera& camera) {

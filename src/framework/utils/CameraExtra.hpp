@@ -4,7 +4,8 @@
 // `minReferenceAspect` the view widens to the horizontal view of that aspect,
 // on screens wider than `maxReferenceAspect` it narrows to that one's; in
 // between the authored view stays. It adapts the camera on the same object
-// when it wakes, from the view that camera was authored with.
+// when it wakes, from the view that camera was authored with, and again
+// whenever the screen's size changes.
 //
 // Authored fields: "keepMinHorizontalFov", "minReferenceAspect" ([w, h]),
 // "keepMaxHorizontalFov", "maxReferenceAspect" ([w, h]).
@@ -29,7 +30,9 @@ public:
     static float VFov2HFov(float verticalDegrees, float aspect);
     static float HFov2VFov(float horizontalDegrees, float aspect);
 
+    ~CameraExtra() override;
     void Awake() override;
+    void OnDestroy() override;
     // Remembers the camera's authored view the first time, then applies.
     void Setup(Platform::Camera& camera);
     // Adapts the camera to the screen from its authored view, so applying

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/utils/CameraExtra.hpp"
 #include "game/views/KeepFollow.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/Screen.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/templates/ComponentRegistry.hpp"
 #include "platform/templates/FieldReader.hpp"
@@ -29,6 +31,24 @@ Vector3 FlatForward(const Platform::Transform& view) {
     return Platform::Normalized(Flatten(view.Up()));
 }
 
+CameraController::~CameraController() {
+    Platform::Screen::SizeChanged().RemoveOwner(this);
+}
+
+void CameraController::OnDestroy() {
+    Platform::Screen::SizeChanged().RemoveOwner(this);
+}
+
+void CameraController::OnScreenSizeChanged() {
+    Platform::Camera* main = cam.Get();
+    if (!main) return;
+    if (auto* extra = main->GetComponent<Vantoril::Utils::CameraExtra>()) extra->Apply();
+    if (!zoomedIn) {
+        zoom = main->FieldOfView();
+        velZoom = 0;
+    }
+}
+
 void CameraController::Awake() {
     if (authoredCam) cam = authoredCam;
     if (authoredFpsCam) fpsCam = authoredFpsCam;
@@ -46,6 +66,10 @@ void CameraController::Initialize() {
         Platform::Log::Error(Describe() + " has no main camera");
     startTime = Platform::Time::GameTime();
     initialized = true;
+    zoomedIn = false;
+    Platform::Screen::SizeChanged().RemoveOwner(this);
+    Platform::Screen::SizeChanged() +=
+        Platform::Listener<>(this, &CameraController::OnScreenSizeChanged);
     vel = {0, 0, 0};
     velZoom = 0;
     // Flown on its own, it must not ride along with the rig.

@@ -33,7 +33,10 @@ public:
     // height does not count, the rig keeps to the ground plane.
     void SetTarget(Platform::Transform* followed, const Platform::Vector3& offset = {0, 0, 0});
     // The end-of-level close-up.
-    void Zoom() { zoom = kZoomFieldOfView; }
+    void Zoom() {
+        zoom = kZoomFieldOfView;
+        zoomedIn = true;
+    }
     // Exactly one of the two cameras is enabled afterwards.
     void ToggleFpsCamera(bool on);
     // Flies the first-person camera with a joystick direction for one frame:
@@ -52,12 +55,19 @@ public:
     float DelayFollow() const { return delayFollow; }
     void SetDelayFollow(float seconds);
 
+    ~CameraController() override;
     void Awake() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
     void Read(Platform::FieldReader& fields);
 
 private:
+    // The main camera's view adapts to a new screen (its CameraExtra, when
+    // it has one); the zoom to hold becomes that view unless the close-up
+    // was asked for.
+    void OnScreenSizeChanged();
+
     float delayFollow = 1.0f;
     Platform::Camera* authoredCam = nullptr;  // bound by the template loader
     Platform::Camera* authoredFpsCam = nullptr;
@@ -71,6 +81,7 @@ private:
     float velZoom = 0;
     double startTime = 0;
     bool initialized = false;
+    bool zoomedIn = false;
 };
 
 // The ground-plane direction a view looks along. A view straight down (or

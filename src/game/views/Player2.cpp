@@ -14,6 +14,7 @@
 #include "game/views/ViewRandom.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Physics.hpp"
+#include "platform/render/RingGauge.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/templates/FieldReader.hpp"
 #include "platform/time/Time.hpp"
@@ -212,6 +213,7 @@ void Player2::UpdateGrabUI(double now) {
     if (!grabUI) return;
     grabUI->SetActive(waiting);
     if (!waiting) return;
+    if (auto* gauge = grabUI->GetComponent<Platform::RingGauge>()) gauge->SetFill(grabProgress);
     if (Platform::Transform* view = MainCameraTransform())
         grabUI->transform().LookAt(view->Position());
 }

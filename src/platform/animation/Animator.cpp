@@ -46,6 +46,11 @@ void Animator::SetFloat(std::string_view name, float value, float dampTime, floa
     SetFloat(name, current + (value - current) * blend);
 }
 
+bool Animator::Has(std::string_view name) const {
+    return bools.find(name) != bools.end() || integers.find(name) != integers.end() ||
+           floats.find(name) != floats.end();
+}
+
 bool Animator::GetBool(std::string_view name) const {
     return Find(bools, name);
 }

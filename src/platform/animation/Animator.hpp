@@ -25,6 +25,9 @@ public:
     bool GetBool(std::string_view name) const;
     std::int32_t GetInteger(std::string_view name) const;
     float GetFloat(std::string_view name) const;
+    // Whether the parameter was ever set, of any kind: an integer set to 0
+    // still counts (a trigger-like state such as "Lose").
+    bool Has(std::string_view name) const;
 
 private:
     std::map<std::string, bool, std::less<>> bools;

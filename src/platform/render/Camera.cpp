@@ -6,7 +6,6 @@
 
 #include "platform/render/Screen.hpp"
 #include "platform/scene/Transform.hpp"
-#include "platform/templates/ComponentRegistry.hpp"
 #include "platform/templates/FieldReader.hpp"
 
 namespace Platform {
@@ -61,10 +60,6 @@ void Camera::Read(FieldReader& fields) {
     fields.Field("orthographic", orthographic);
     if (fields.Field("orthographicSize", orthographicSize) && orthographicSize <= 0)
         fields.Fail("orthographicSize", "must be above zero");
-}
-
-void RegisterRenderComponents() {
-    ComponentRegistry::Register<Camera>("Camera");
 }
 
 }  // namespace Platform

@@ -48,7 +48,9 @@ private:
 };
 
 // Registers the render components for templates under their type names:
-// Camera. Call once at start-up, before templates are loaded; again is harmless.
+// Camera, MeshRenderer, FigureRenderer, ParticleBurst, RingGauge, Highlight,
+// RopeRenderer. Call once at start-up, before templates are loaded; again is
+// harmless.
 void RegisterRenderComponents();
 
 }  // namespace Platform

@@ -29,8 +29,12 @@ int Screen::Height() {
 }
 
 void Screen::SetSize(int width, int height) {
-    State().width = std::max(width, 1);
-    State().height = std::max(height, 1);
+    ScreenState& s = State();
+    const int w = std::max(width, 1), h = std::max(height, 1);
+    if (w == s.width && h == s.height) return;
+    s.width = w;
+    s.height = h;
+    SizeChanged().Raise();
 }
 
 float Screen::Aspect() {
@@ -54,7 +58,14 @@ void Screen::SetSafeArea(const ScreenRect& area) {
 }
 
 void Screen::Reset() {
+    const bool resized = State().width != kDefaultWidth || State().height != kDefaultHeight;
     State() = ScreenState{};
+    if (resized) SizeChanged().Raise();
+}
+
+Event<>& Screen::SizeChanged() {
+    static Event<> event;
+    return event;
 }
 
 }  // namespace Platform

@@ -5,6 +5,7 @@
 // backend sets the size from its window; headless runs set it themselves or
 // keep the default, a portrait phone of 1080 x 2340.
 #include "platform/math/Math.hpp"
+#include "platform/scene/Event.hpp"
 
 namespace Platform {
 
@@ -34,6 +35,9 @@ public:
     static void SetSafeArea(const ScreenRect& area);
     // Back to the default size and the whole screen as safe area.
     static void Reset();
+    // Raised after SetSize or Reset changed the size (a window resized,
+    // turned to landscape): views that adapt to the aspect follow it.
+    static Event<>& SizeChanged();
 };
 
 }  // namespace Platform

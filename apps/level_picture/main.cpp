@@ -1,0 +1,72 @@
+// Draws one moment of a level into a PNG: the level is played headless from
+// an input script (or none) in an off-screen window, and the frame at the
+// given level time is written. Without a display, run it with
+// SDL_VIDEODRIVER=offscreen.
+//
+//   level_picture --level 1-01 --out shot.png --at 2 --size 1280x720 --skin mirel
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "game/GameComponents.hpp"
+#include "game/render/LevelPicture.hpp"
+#include "game/session/InputScript.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/render/RenderError.hpp"
+#include "platform/render/Window.hpp"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Draws one moment of a level into a PNG"};
+    std::string level = "1-01", out = "level.png", size = "1280x720", skin, input;
+    std::filesystem::path assets = LURKWOOD_ASSET_DIR;
+    double at = 1.0;
+    bool dev = false;
+    app.add_option("--level", level, "a level id or template name");
+    app.add_option("--out", out, "the PNG to write");
+    app.add_option("--at", at, "level time of the picture, in seconds");
+    app.add_option("--size", size, "picture size in pixels, WIDTHxHEIGHT");
+    app.add_option("--skin", skin, "show this skin's models");
+    app.add_option("--input", input, "an input script to play up to that moment");
+    app.add_option("--assets", assets, "the asset folder");
+    app.add_flag("--dev", dev, "the development view: navigation mesh and debug lines");
+    CLI11_PARSE(app, argc, argv);
+
+    int width = 0, height = 0;
+    if (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
+        std::cerr << "level_picture: --size must read WIDTHxHEIGHT, got '" << size << "'\n";
+        return 2;
+    }
+    try {
+        Lurkwood::RegisterGameComponents();
+        Lurkwood::Session::RunOptions options;
+        options.assetRoot = assets;
+        options.levelId = level;
+        options.realAnalytics = false;
+        options.dataDir = std::filesystem::temp_directory_path() / "lurkwood-level-picture";
+        std::filesystem::remove_all(options.dataDir);
+        if (!input.empty()) {
+            std::ifstream file(input);
+            if (!file) throw std::runtime_error("cannot read " + input);
+            options.script =
+                Lurkwood::Session::InputScript::Parse(nlohmann::json::parse(file), input);
+        }
+        Platform::Window window({.title = "level_picture",
+                                 .width = width,
+                                 .height = height,
+                                 .resizable = false,
+                                 .vsync = false,
+                                 .hidden = true});
+        Platform::Renderer renderer(Platform::Renderer::ForWindow(window));
+        renderer.SetDevelopmentView(dev);
+        Lurkwood::Render::LevelPicture picture(renderer);
+        picture.skin = skin;
+        picture.Shoot(options, at, [&](Platform::Engine&) { renderer.Screenshot(out); });
+    } catch (const std::exception& e) {
+        std::cerr << "level_picture: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,37 @@
+#include "game/render/LevelPicture.hpp"
+
+#include "framework/skins/Skin.hpp"
+#include "platform/app/HeadlessDriver.hpp"
+
+namespace Lurkwood::Render {
+
+void ShowSkin(Platform::Engine& engine, const std::string& skin) {
+    for (auto* model : engine.FindObjectsOfType<Vantoril::SkinSystem::Skin>(true))
+        model->Toggle(model->DataId() == skin);
+}
+
+Session::RunResult LevelPicture::Shoot(Session::RunOptions options, double atSeconds,
+                                       const std::function<void(Platform::Engine&)>& shot) {
+    // Frames are of fixed length in a headless run, so level time is counted.
+    const double frameTime = Platform::HeadlessDriver::kDefaultFrameTime;
+    options.maxSeconds = atSeconds + frameTime * 1.5;
+    double levelTime = 0;
+    bool shotTaken = false;
+    const auto previous = options.onFrame;
+    options.onFrame = [&, previous](const Session::FrameTiming& timing) {
+        if (previous) previous(timing);
+        Platform::Engine& engine = Platform::Engine::Get();
+        if (!skin.empty()) ShowSkin(engine, skin);
+        const bool due = !shotTaken && levelTime + 1e-9 >= atSeconds;
+        levelTime += frameTime;
+        if (!due && !renderEveryFrame) return;
+        renderer->Render(engine);
+        if (onRendered) onRendered(engine);
+        if (!due) return;
+        shotTaken = true;
+        shot(engine);
+    };
+    return Session::RunLevel(options);
+}
+
+}  // namespace Lurkwood::Render

@@ -1,0 +1,43 @@
+#pragma once
+// A level played the way headless runs play it (the same start, the same
+// scripted input), drawn by a renderer at chosen moments: for pictures of a
+// level, picture tests and render benchmarks.
+//
+//   Platform::Window window({.width = 1280, .height = 720, .hidden = true});
+//   Platform::Renderer renderer(Platform::Renderer::ForWindow(window));
+//   Lurkwood::Render::LevelPicture picture(renderer);
+//   picture.Shoot(options, 1.0, [&](Platform::Engine&) { renderer.Screenshot("shot.png"); });
+#include <functional>
+#include <string>
+
+#include "game/session/LevelRun.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/scene/Engine.hpp"
+
+namespace Lurkwood::Render {
+
+class LevelPicture {
+public:
+    explicit LevelPicture(Platform::Renderer& renderer) : renderer(&renderer) {}
+
+    // Shows this skin's models on every character instead of the current
+    // skin's (empty: the current skin). Unknown ids show no model.
+    std::string skin;
+    // Draws every frame, not only the moments asked for (benchmarks).
+    bool renderEveryFrame = false;
+    // Told of every frame drawn, after Render (measurements).
+    std::function<void(Platform::Engine&)> onRendered;
+
+    // Plays `options` until `atSeconds` of level time, draws that frame and
+    // hands it to `shot` while the level is still there; the run then ends.
+    Session::RunResult Shoot(Session::RunOptions options, double atSeconds,
+                             const std::function<void(Platform::Engine&)>& shot);
+
+private:
+    Platform::Renderer* renderer;
+};
+
+// Shows `skin`'s models (by skin id) on every character in the engine.
+void ShowSkin(Platform::Engine& engine, const std::string& skin);
+
+}  // namespace Lurkwood::Render

@@ -1,0 +1,469 @@
+#include "platform/render/GlRenderBackend.hpp"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <vector>
+
+#include "platform/render/GlProgram.hpp"
+#include "platform/render/GlShaders.hpp"
+#include "platform/render/RenderError.hpp"
+#include "platform/render/Window.hpp"
+
+namespace Platform {
+
+namespace {
+
+float ToLinear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+Vector4 Linear(const Color& c) {
+    return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), c.a};
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+};
+
+void Upload(GpuMesh& gpu, const MeshData& mesh, GLenum usage) {
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), usage);
+    gpu.count = static_cast<GLsizei>(mesh.indices.size());
+}
+
+void Release(GpuMesh& gpu) {
+    glDeleteBuffers(1, &gpu.vbo);
+    glDeleteBuffers(1, &gpu.ibo);
+    glDeleteVertexArrays(1, &gpu.vao);
+    gpu = {};
+}
+
+struct SpriteVertex {
+    Vector3 position;
+    Vector2 corner;
+    Vector4 color;
+    Vector2 shape;
+};
+
+struct LineVertex {
+    Vector3 position;
+    Vector4 color;
+};
+
+// A vertex array over one stream buffer, refilled every frame.
+struct Stream {
+    GLuint vao = 0, vbo = 0;
+    template <class V>
+    void Fill(const std::vector<V>& vertices) {
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(V)),
+                     vertices.data(), GL_STREAM_DRAW);
+    }
+};
+
+void Attribute(GLuint index, GLint size, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+}
+
+Stream MakeSpriteStream() {
+    Stream s;
+    glGenVertexArrays(1, &s.vao);
+    glGenBuffers(1, &s.vbo);
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
+    Attribute(0, 3, stride, offsetof(SpriteVertex, position));
+    Attribute(1, 2, stride, offsetof(SpriteVertex, corner));
+    Attribute(2, 4, stride, offsetof(SpriteVertex, color));
+    Attribute(3, 2, stride, offsetof(SpriteVertex, shape));
+    return s;
+}
+
+Stream MakeLineStream() {
+    Stream s;
+    glGenVertexArrays(1, &s.vao);
+    glGenBuffers(1, &s.vbo);
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(LineVertex));
+    Attribute(0, 3, stride, offsetof(LineVertex, position));
+    Attribute(1, 4, stride, offsetof(LineVertex, color));
+    return s;
+}
+
+void Quad(std::vector<SpriteVertex>& out, const Vector3& centre, const Vector3& right,
+          const Vector3& up, const Vector4& color, float shape, float inner) {
+    const Vector2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const Vector2& c : corners)
+        out.push_back({centre + right * c.x + up * c.y, c, color, {shape, inner}});
+}
+
+}  // namespace
+
+struct GlRenderBackend::State {
+    Window* window = nullptr;
+    GlProgram mesh{"mesh", GlShaders::kMeshVertex, GlShaders::kMeshFragment};
+    GlProgram depth{"shadow", GlShaders::kDepthVertex, GlShaders::kDepthFragment};
+    GlProgram sprite{"sprite", GlShaders::kSpriteVertex, GlShaders::kSpriteFragment};
+    GlProgram line{"line", GlShaders::kLineVertex, GlShaders::kLineFragment};
+    GlProgram present{"present", GlShaders::kPresentVertex, GlShaders::kPresentFragment};
+    std::vector<GpuMesh> meshes;  // by mesh cache id
+    GpuMesh tube;
+    Stream sprites, lines;
+    GLuint emptyVao = 0;
+
+    GLuint shadowFbo = 0, shadowMap = 0;
+    int samples = 1;
+    int width = 0, height = 0;
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    GLuint resolveFbo = 0, resolveColor = 0;
+    bool drawn = false;
+
+    void MakeTargets(int w, int h);
+    void FreeTargets();
+    const GpuMesh& MeshFor(std::uint32_t id, const MeshCache& cache);
+};
+
+void GlRenderBackend::State::MakeTargets(int w, int h) {
+    FreeTargets();
+    width = w;
+    height = h;
+    glGenFramebuffers(1, &msFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+    glGenRenderbuffers(1, &msColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_SRGB8_ALPHA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+    glGenRenderbuffers(1, &msDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw RenderError("the multisampled picture target is incomplete");
+
+    glGenFramebuffers(1, &resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    glGenTextures(1, &resolveColor);
+    glBindTexture(GL_TEXTURE_2D, resolveColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw RenderError("the resolved picture target is incomplete");
+    drawn = false;
+}
+
+void GlRenderBackend::State::FreeTargets() {
+    glDeleteFramebuffers(1, &msFbo);
+    glDeleteRenderbuffers(1, &msColor);
+    glDeleteRenderbuffers(1, &msDepth);
+    glDeleteFramebuffers(1, &resolveFbo);
+    glDeleteTextures(1, &resolveColor);
+    msFbo = msColor = msDepth = resolveFbo = resolveColor = 0;
+}
+
+const GpuMesh& GlRenderBackend::State::MeshFor(std::uint32_t id, const MeshCache& cache) {
+    if (meshes.size() <= id) meshes.resize(id + 1);
+    if (!meshes[id].vao) Upload(meshes[id], cache.Mesh(id), GL_STATIC_DRAW);
+    return meshes[id];
+}
+
+GlRenderBackend::GlRenderBackend(Window& window) {
+    if (Window::Current() != &window) throw RenderError("the window's context is not current");
+    state = std::make_unique<State>();
+    state->window = &window;
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    state->samples = std::clamp(static_cast<int>(maxSamples), 1, kMaxSamples);
+
+    glGenFramebuffers(1, &state->shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, state->shadowFbo);
+    glGenTextures(1, &state->shadowMap);
+    glBindTexture(GL_TEXTURE_2D, state->shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, state->shadowMap, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw RenderError("the shadow map target is incomplete");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    state->sprites = MakeSpriteStream();
+    state->lines = MakeLineStream();
+    glGenVertexArrays(1, &state->emptyVao);
+    state->MakeTargets(std::max(window.PixelWidth(), 1), std::max(window.PixelHeight(), 1));
+}
+
+GlRenderBackend::~GlRenderBackend() {
+    if (!state) return;
+    for (GpuMesh& m : state->meshes)
+        if (m.vao) Release(m);
+    if (state->tube.vao) Release(state->tube);
+    for (Stream* s : {&state->sprites, &state->lines}) {
+        glDeleteBuffers(1, &s->vbo);
+        glDeleteVertexArrays(1, &s->vao);
+    }
+    glDeleteVertexArrays(1, &state->emptyVao);
+    state->FreeTargets();
+    glDeleteFramebuffers(1, &state->shadowFbo);
+    glDeleteTextures(1, &state->shadowMap);
+}
+
+int GlRenderBackend::Samples() const {
+    return state->samples;
+}
+
+namespace {
+
+// An orthographic view from the sun that holds the scene's bounds.
+Matrix4 LightViewProjection(const RenderView& view) {
+    const Vector3 centre = (view.sceneMin + view.sceneMax) * 0.5f;
+    const float radius = glm::length(view.sceneMax - view.sceneMin) * 0.5f + 1.0f;
+    const Vector3 dir = glm::normalize(view.lightDirection);
+    const Vector3 up = std::abs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    const Matrix4 lightView = glm::lookAt(centre - dir * radius * 2.0f, centre, up);
+    Vector3 lo(1e9f), hi(-1e9f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 p{corner & 1 ? view.sceneMax.x : view.sceneMin.x,
+                        corner & 2 ? view.sceneMax.y : view.sceneMin.y,
+                        corner & 4 ? view.sceneMax.z : view.sceneMin.z};
+        const Vector3 l = Vector3(lightView * Vector4(p, 1));
+        lo = glm::min(lo, l);
+        hi = glm::max(hi, l);
+    }
+    const float pad = 0.5f;
+    return glm::ortho(lo.x - pad, hi.x + pad, lo.y - pad, hi.y + pad, -hi.z - pad, -lo.z + pad) *
+           lightView;
+}
+
+void SetMatrix(GLint location, const Matrix4& m) {
+    glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
+
+}  // namespace
+
+void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
+    State& s = *state;
+    const int w = std::max(view.width, 1), h = std::max(view.height, 1);
+    if (w != s.width || h != s.height) s.MakeTargets(w, h);
+    const MeshCache& cache = list.Cache();
+    const Matrix4 lightViewProjection = LightViewProjection(view);
+    const Matrix4 viewProjection = view.projection * view.view;
+
+    const bool hasTube = !list.tubes.empty();
+    // Tubes change every frame: one stream buffer, refilled per tube.
+    const auto drawTubes = [&](auto&& setMaterial) {
+        for (const TubeDraw& tube : list.tubes) {
+            if (tube.mesh.indices.empty()) continue;
+            Upload(s.tube, tube.mesh, GL_STREAM_DRAW);
+            setMaterial(tube.material);
+            glDrawElements(GL_TRIANGLES, s.tube.count, GL_UNSIGNED_INT, nullptr);
+        }
+    };
+
+    // Shadows.
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (view.hasCamera) {
+        s.depth.Use();
+        SetMatrix(s.depth.Uniform("uLightViewProjection"), lightViewProjection);
+        const GLint model = s.depth.Uniform("uModel");
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        for (const MeshDraw& draw : list.meshes) {
+            if (!draw.material.castsShadow || draw.material.color.a < 1) continue;
+            const GpuMesh& gpu = s.MeshFor(draw.mesh, cache);
+            SetMatrix(model, draw.model);
+            glBindVertexArray(gpu.vao);
+            glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+        }
+        if (hasTube) {
+            SetMatrix(model, Matrix4(1.0f));
+            drawTubes([](const Material&) {});
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // The scene.
+    glBindFramebuffer(GL_FRAMEBUFFER, s.msFbo);
+    glViewport(0, 0, w, h);
+    glEnable(GL_FRAMEBUFFER_SRGB);
+    const Vector4 sky = Linear(view.sky);
+    glClearColor(sky.x, sky.y, sky.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (view.hasCamera) {
+        GlProgram& p = s.mesh;
+        p.Use();
+        SetMatrix(p.Uniform("uViewProjection"), viewProjection);
+        SetMatrix(p.Uniform("uLightViewProjection"), lightViewProjection);
+        glUniform3fv(p.Uniform("uLightDirection"), 1, glm::value_ptr(view.lightDirection));
+        glUniform3fv(p.Uniform("uCamera"), 1, glm::value_ptr(view.cameraPosition));
+        glUniform3f(p.Uniform("uSky"), 0.5f, 0.56f, 0.64f);
+        glUniform3f(p.Uniform("uGround"), 0.3f, 0.27f, 0.23f);
+        glUniform3f(p.Uniform("uSun"), 0.9f, 0.84f, 0.74f);
+        glUniform1f(p.Uniform("uShadowTexel"), 1.0f / kShadowMapSize);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, s.shadowMap);
+        glUniform1i(p.Uniform("uShadowMap"), 0);
+        const GLint model = p.Uniform("uModel"), color = p.Uniform("uColor"),
+                    glow = p.Uniform("uGlow"), pattern = p.Uniform("uPattern"),
+                    unlit = p.Uniform("uUnlit");
+        const auto setMaterial = [&](const Material& m) {
+            glUniform4fv(color, 1, glm::value_ptr(Linear(m.color)));
+            glUniform1f(glow, m.glow);
+            glUniform1i(pattern, static_cast<GLint>(m.pattern));
+            glUniform1i(unlit, m.unlit ? 1 : 0);
+        };
+        const auto drawMeshes = [&](bool transparent) {
+            for (const MeshDraw& draw : list.meshes) {
+                if ((draw.material.color.a < 1) != transparent) continue;
+                const GpuMesh& gpu = s.MeshFor(draw.mesh, cache);
+                SetMatrix(model, draw.model);
+                setMaterial(draw.material);
+                glBindVertexArray(gpu.vao);
+                glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+            }
+        };
+        drawMeshes(false);
+        if (hasTube) {
+            SetMatrix(model, Matrix4(1.0f));
+            drawTubes(setMaterial);
+        }
+        // See-through markers last, over what they mark, without hiding each other.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawMeshes(true);
+
+        if (!list.sprites.empty()) {
+            const Vector3 right{view.view[0][0], view.view[1][0], view.view[2][0]};
+            const Vector3 up{view.view[0][1], view.view[1][1], view.view[2][1]};
+            std::vector<SpriteVertex> vertices;
+            vertices.reserve(list.sprites.size() * 6);
+            for (const SpriteDraw& sp : list.sprites) {
+                const float a = glm::radians(sp.spin);
+                const Vector3 r = (right * std::cos(a) + up * std::sin(a)) * (sp.size * 0.5f);
+                const Vector3 u = (up * std::cos(a) - right * std::sin(a)) * (sp.size * 0.5f);
+                Quad(vertices, sp.position, r, u, Linear(sp.color), static_cast<float>(sp.shape),
+                     0.6f);
+            }
+            s.sprite.Use();
+            SetMatrix(s.sprite.Uniform("uViewProjection"), viewProjection);
+            s.sprites.Fill(vertices);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+        }
+        if (!list.lines.empty()) {
+            std::vector<LineVertex> vertices;
+            vertices.reserve(list.lines.size() * 2);
+            for (const LineDraw& l : list.lines) {
+                vertices.push_back({l.from, Linear(l.color)});
+                vertices.push_back({l.to, Linear(l.color)});
+            }
+            s.line.Use();
+            SetMatrix(s.line.Uniform("uViewProjection"), viewProjection);
+            s.lines.Fill(vertices);
+            glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    if (!list.overlay.empty()) {
+        std::vector<SpriteVertex> vertices;
+        vertices.reserve(list.overlay.size() * 6);
+        for (const OverlayDraw& o : list.overlay)
+            Quad(vertices, {o.centre, 0}, {o.halfSize.x, 0, 0}, {0, o.halfSize.y, 0},
+                 Linear(o.color), static_cast<float>(o.shape), o.inner);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        s.sprite.Use();
+        SetMatrix(
+            s.sprite.Uniform("uViewProjection"),
+            glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f));
+        s.sprites.Fill(vertices);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+        glEnable(GL_DEPTH_TEST);
+    }
+    glDisable(GL_BLEND);
+
+    // Resolve, then into the window.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glDisable(GL_FRAMEBUFFER_SRGB);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, std::max(s.window->PixelWidth(), 1), std::max(s.window->PixelHeight(), 1));
+    glDisable(GL_DEPTH_TEST);
+    s.present.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.resolveColor);
+    glUniform1i(s.present.Uniform("uPicture"), 0);
+    glBindVertexArray(s.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_DEPTH_TEST);
+    s.drawn = true;
+}
+
+void GlRenderBackend::Screenshot(const std::filesystem::path& path) {
+    State& s = *state;
+    if (!s.drawn) throw RenderError("cannot write " + path.string() + ": no frame drawn yet");
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(s.width) * s.height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // The picture's first row is its top; GL's is the bottom.
+    const int stride = s.width * 4;
+    std::vector<unsigned char> flipped(pixels.size());
+    for (int y = 0; y < s.height; ++y)
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * stride, stride,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(s.height - 1 - y) * stride);
+    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    if (!stbi_write_png(path.string().c_str(), s.width, s.height, 4, flipped.data(), stride))
+        throw RenderError("cannot write " + path.string() + ": the PNG writer failed");
+}
+
+}  // namespace Platform

@@ -1,0 +1,19 @@
+#pragma once
+// What draws a collected frame: OpenGL in a window, or nothing at all for
+// headless runs. The renderer owns one.
+#include <filesystem>
+
+#include "platform/render/RenderList.hpp"
+
+namespace Platform {
+
+class IRenderBackend {
+public:
+    virtual ~IRenderBackend() = default;
+    virtual void Draw(const RenderView& view, const RenderList& list) = 0;
+    // Writes the last frame drawn as a PNG; throws RenderError when it has
+    // no pixels or cannot write the file.
+    virtual void Screenshot(const std::filesystem::path& path) = 0;
+};
+
+}  // namespace Platform

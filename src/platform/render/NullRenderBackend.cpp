@@ -1,0 +1,16 @@
+#include "platform/render/NullRenderBackend.hpp"
+
+#include "platform/render/RenderError.hpp"
+
+namespace Platform {
+
+void NullRenderBackend::Draw(const RenderView&, const RenderList&) {
+    ++frames;
+}
+
+void NullRenderBackend::Screenshot(const std::filesystem::path& path) {
+    throw RenderError("cannot write " + path.string() +
+                      ": the headless renderer draws no pixels (open a window)");
+}
+
+}  // namespace Platform
