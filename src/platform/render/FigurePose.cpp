@@ -16,9 +16,9 @@ struct Proportions {
 };
 
 constexpr Proportions kKid{0.72f, 0.12f, 0.7f,  0.21f, {0.5f, 0.56f, 0.32f},
-                           0.31f, 0.54f, 0.15f, 0.26f};
+                           0.31f, 0.54f, 0.15f, 0.215f};
 constexpr Proportions kGuard{0.84f, 0.14f, 0.82f, 0.23f, {0.64f, 0.66f, 0.4f},
-                             0.39f, 0.64f, 0.18f, 0.23f};
+                             0.39f, 0.64f, 0.18f, 0.2f};
 
 const MeshKey kCapsule{MeshShape::Capsule, 0.45f, 0};
 const MeshKey kSphere{MeshShape::Sphere, 0, 0};

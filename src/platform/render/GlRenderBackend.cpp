@@ -447,22 +447,29 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
     s.drawn = true;
 }
 
-void GlRenderBackend::Screenshot(const std::filesystem::path& path) {
+Picture GlRenderBackend::ReadPicture() {
     State& s = *state;
-    if (!s.drawn) throw RenderError("cannot write " + path.string() + ": no frame drawn yet");
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(s.width) * s.height * 4);
+    if (!s.drawn) throw RenderError("no frame drawn yet");
+    std::vector<Rgba8> rows(static_cast<std::size_t>(s.width) * s.height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // The picture's first row is its top; GL's is the bottom.
-    const int stride = s.width * 4;
-    std::vector<unsigned char> flipped(pixels.size());
+    // GL's first row is the bottom one; a picture's is the top.
+    Picture picture{s.width, s.height, std::vector<Rgba8>(rows.size())};
     for (int y = 0; y < s.height; ++y)
-        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * stride, stride,
-                    flipped.begin() + static_cast<std::ptrdiff_t>(s.height - 1 - y) * stride);
-    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-    if (!stbi_write_png(path.string().c_str(), s.width, s.height, 4, flipped.data(), stride))
+        std::copy_n(
+            rows.begin() + static_cast<std::ptrdiff_t>(y) * s.width, s.width,
+            picture.pixels.begin() + static_cast<std::ptrdiff_t>(s.height - 1 - y) * s.width);
+    for (Rgba8& p : picture.pixels) p.a = 255;
+    return picture;
+}
+
+void GlRenderBackend::Screenshot(const std::filesystem::path& path) {
+    if (!state->drawn) throw RenderError("cannot write " + path.string() + ": no frame drawn yet");
+    const Picture picture = ReadPicture();
+    if (!stbi_write_png(path.string().c_str(), picture.width, picture.height, 4,
+                        picture.pixels.data(), picture.width * 4))
         throw RenderError("cannot write " + path.string() + ": the PNG writer failed");
 }
 

@@ -22,6 +22,7 @@ public:
 
     void Draw(const RenderView& view, const RenderList& list) override;
     void Screenshot(const std::filesystem::path& path) override;
+    Picture ReadPicture() override;
 
     int Samples() const;
 

@@ -3,6 +3,7 @@
 // headless runs. The renderer owns one.
 #include <filesystem>
 
+#include "platform/render/Picture.hpp"
 #include "platform/render/RenderList.hpp"
 
 namespace Platform {
@@ -14,6 +15,8 @@ public:
     // Writes the last frame drawn as a PNG; throws RenderError when it has
     // no pixels or cannot write the file.
     virtual void Screenshot(const std::filesystem::path& path) = 0;
+    // The last frame drawn; throws RenderError when there is none.
+    virtual Picture ReadPicture() = 0;
 };
 
 }  // namespace Platform

@@ -14,3 +14,11 @@ void NullRenderBackend::Screenshot(const std::filesystem::path& path) {
 }
 
 }  // namespace Platform
+
+namespace Platform {
+
+Picture NullRenderBackend::ReadPicture() {
+    throw RenderError("the headless renderer draws no pixels (open a window)");
+}
+
+}  // namespace Platform

@@ -10,6 +10,7 @@ public:
     void Draw(const RenderView& view, const RenderList& list) override;
     // There are no pixels to write: always throws RenderError.
     void Screenshot(const std::filesystem::path& path) override;
+    Picture ReadPicture() override;
 
     int Frames() const { return frames; }
 

@@ -44,6 +44,8 @@ public:
     void Render(Engine& engine);
     // Writes the last frame drawn as a PNG; throws RenderError.
     void Screenshot(const std::filesystem::path& path);
+    // The pixels of the last frame drawn; throws RenderError.
+    Picture ReadPicture() { return backend->ReadPicture(); }
 
     Overlay2D& Overlay() { return overlay; }
     void SetDevelopmentView(bool on) { developmentView = on; }

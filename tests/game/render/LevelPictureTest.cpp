@@ -1,0 +1,169 @@
+// What a player sees: shipped levels drawn off-screen and read back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "framework/skins/Skin.hpp"
+#include "game/render/LevelPictureFixture.hpp"
+#include "game/views/CanBeGrabbedObject.hpp"
+#include "game/views/Enemy.hpp"
+#include "game/views/Player2.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/FigureRenderer.hpp"
+#include "platform/render/Highlight.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/scene/Transform.hpp"
+
+namespace GameRenderTests {
+namespace {
+
+using Platform::Vector2;
+using Platform::Vector3;
+
+Lurkwood::Views::Player2& PlayerOf(Platform::Engine& engine) {
+    auto* player = engine.FindObjectOfType<Lurkwood::Views::Player2>();
+    if (!player) throw std::runtime_error("the level has no player");
+    return *player;
+}
+
+// The body colour of the model `skin` dresses the player in.
+Platform::Color TopColorOf(Platform::Engine& engine, const std::string& skin) {
+    for (auto* model : PlayerOf(engine).GetComponentsInChildren<Vantoril::SkinSystem::Skin>(true))
+        if (model->DataId() == skin)
+            if (auto* figure = model->GetComponent<Platform::FigureRenderer>()) {
+                return figure->topColor;
+            }
+    throw std::runtime_error("the player has no model of skin " + skin);
+}
+
+bool Inside(const std::optional<Vector2>& p, int width, int height) {
+    return p && p->x >= 0 && p->y >= 0 && p->x < static_cast<float>(width) &&
+           p->y < static_cast<float>(height);
+}
+
+TEST_F(LevelPictureTest, ALevelDrawsAPictureWithSkyFloorWallsAndFigures) {
+    Platform::Picture picture;
+    Shoot("1-01", 0.5, [&](Platform::Engine&) { picture = renderer->ReadPicture(); });
+    ASSERT_EQ(picture.width, kWidth);
+    ASSERT_EQ(picture.height, kHeight);
+    // Not blank: many colours, and no single one covering most of the frame.
+    std::map<std::uint32_t, int> counts;
+    for (const Platform::Rgba8& p : picture.pixels)
+        ++counts[(p.r >> 3) << 10 | (p.g >> 3) << 5 | (p.b >> 3)];
+    int largest = 0;
+    for (const auto& [colour, n] : counts) largest = std::max(largest, n);
+    EXPECT_GT(counts.size(), 200u);
+    EXPECT_LT(largest, static_cast<int>(picture.pixels.size()) / 2);
+}
+
+// Each skin's player stands where the camera projects it, in that skin's
+// colours; and pictures of two skins differ there.
+TEST_F(LevelPictureTest, ThePlayerIsDrawnAtItsProjectedPositionInItsSkinColour) {
+    const std::vector<std::string> skins{"normal", "mirel", "ranger"};
+    std::map<std::string, Rgb> seen;
+    std::map<std::string, Rgb> expected;
+    for (const std::string& skin : skins) {
+        // Once the rig has come round behind the player.
+        Shoot(
+            "1-01", 3.0,
+            [&](Platform::Engine& engine) {
+                // The belly: from the camera's height the head hides the chest.
+                const Vector3 chest = PlayerOf(engine).transform().Position() + Vector3(0, 0.9f, 0);
+                const auto at = renderer->Project(chest);
+                ASSERT_TRUE(Inside(at, kWidth, kHeight)) << skin;
+                seen[skin] = Patch(renderer->ReadPicture(), *at, 1);
+                expected[skin] = ToRgb(TopColorOf(engine, skin));
+            },
+            skin);
+    }
+    for (const std::string& skin : skins) {
+        SCOPED_TRACE(skin);
+        // Nearer in hue to its own skin's colour than to any other's.
+        const Rgb hue = Chroma(seen[skin]);
+        for (const std::string& other : skins)
+            if (other != skin)
+                EXPECT_LT(Distance(hue, Chroma(expected[skin])),
+                          Distance(hue, Chroma(expected[other])))
+                    << "looks like " << other;
+    }
+    EXPECT_GT(Distance(seen["normal"], seen["mirel"]), 0.2f);
+    EXPECT_GT(Distance(seen["normal"], seen["ranger"]), 0.2f);
+}
+
+// The oracle is the same frame drawn with the crate casting no shadow: only
+// the floor where the shadow falls changes, and it gets darker.
+TEST_F(LevelPictureTest, ACrateCastsItsShadowOnTheFloorAwayFromTheLight) {
+    Rgb shaded, unshaded, besideWith, besideWithout;
+    Shoot("1-01", 0.5, [&](Platform::Engine& engine) {
+        for (auto* h : engine.FindObjectsOfType<Platform::Highlight>(true)) h->SetEnabled(false);
+        auto* crate = engine.FindObjectOfType<Lurkwood::Views::CanBeGrabbedObject>();
+        ASSERT_NE(crate, nullptr);
+        auto* mesh = crate->GetComponent<Platform::MeshRenderer>();
+        ASSERT_NE(mesh, nullptr);
+        // A floor point beside the crate on the side away from the light,
+        // in view of the camera, where the shadow of the crate's top falls;
+        // and its mirror image on the lit side.
+        const Vector3 light = renderer->LastView().lightDirection;
+        const Vector3 centre = crate->transform().Position() * Vector3(1, 0, 1);
+        const Vector3 shadowPoint = centre + Vector3(0.8f, 0, 0.1f);
+        const Vector3 litPoint = centre - Vector3(0.8f, 0, 0.1f);
+        const Vector3 fromTop = shadowPoint - light * (1.0f / -light.y) - centre;
+        ASSERT_LT(std::max(std::abs(fromTop.x), std::abs(fromTop.z)), 0.5f)
+            << "the point is not in the shadow of the crate's top";
+        const auto draw = [&](bool casts, Rgb& inShadow, Rgb& lit) {
+            mesh->material.castsShadow = casts;
+            renderer->Render(engine);
+            const Platform::Picture picture = renderer->ReadPicture();
+            const auto a = renderer->Project(shadowPoint), b = renderer->Project(litPoint);
+            ASSERT_TRUE(Inside(a, kWidth, kHeight));
+            ASSERT_TRUE(Inside(b, kWidth, kHeight));
+            inShadow = Patch(picture, *a, 1);
+            lit = Patch(picture, *b, 1);
+        };
+        draw(true, shaded, besideWith);
+        draw(false, unshaded, besideWithout);
+    });
+    EXPECT_LT(Brightness(shaded), Brightness(unshaded) * 0.8f);
+    EXPECT_NEAR(Brightness(besideWith), Brightness(besideWithout), 0.02f);
+}
+
+// A portrait phone turned to a landscape window: the view adapts to the new
+// aspect and keeps it (the rig's zoom follows), and everything that takes
+// part in the level stays on screen.
+TEST_F(LevelPictureTest, TurningToLandscapeKeepsTheWholeLevelInView) {
+    window->Resize(270, 585);
+    float portraitFov = 0, landscapeFov = 0;
+    int frame = 0;
+    Lurkwood::Render::LevelPicture picture(*renderer);
+    auto options = Options("3-02", "[]");
+    options.assetRoot = LURKWOOD_ASSET_DIR;
+    options.onFrame = [&](const Lurkwood::Session::FrameTiming&) {
+        if (++frame != 10) return;
+        portraitFov = Platform::Renderer::ActiveCamera(Platform::Engine::Get())->FieldOfView();
+        window->Resize(kWidth, kHeight);
+    };
+    std::vector<std::string> offScreen;
+    picture.Shoot(options, 1.5, [&](Platform::Engine& engine) {
+        landscapeFov = Platform::Renderer::ActiveCamera(engine)->FieldOfView();
+        const auto check = [&](const Platform::Component& c, float height) {
+            const Vector3 base = c.transform().Position();
+            for (const Vector3& p : {base, base + Vector3(0, height, 0)})
+                if (!Inside(renderer->Project(p), kWidth, kHeight))
+                    offScreen.push_back(c.gameObject().Name());
+        };
+        check(PlayerOf(engine), 2);
+        for (auto* e : engine.FindObjectsOfType<Lurkwood::Views::Enemy>()) check(*e, 2);
+        for (auto* p : engine.FindObjectsOfType<Lurkwood::Views::CanBeGrabbedObject>())
+            check(*p, 1);
+    });
+    EXPECT_EQ(Platform::Screen::Width(), kWidth);
+    // A tall phone sees wider than authored; a landscape window as authored.
+    EXPECT_GT(portraitFov, 65);
+    EXPECT_NEAR(landscapeFov, 60, 0.5f);
+    EXPECT_TRUE(offScreen.empty()) << offScreen.front();
+}
+
+}  // namespace
+}  // namespace GameRenderTests
