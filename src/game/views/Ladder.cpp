@@ -27,6 +27,25 @@ void Ladder::Read(Platform::FieldReader& fields) {
     fields.Field("moveSpeed", moveSpeed);
     fields.Reference("navmesh", navmesh);
     fields.Reference("link", link);
+    fields.Reference("visual", visual);
+}
+
+void Ladder::ShowSetUp(bool leaning) {
+    if (!visual) return;
+    Platform::Transform& t = visual->transform();
+    if (!leaning) {
+        t.SetLocalPosition({0, 0, 0});
+        t.SetLocalRotation(Platform::IdentityRotation());
+        t.SetLocalScale({1, 1, 1});
+        return;
+    }
+    // The drawn ladder is as long as the body, centred on it: pitched up
+    // about its foot and stretched, its middle moves up and ahead.
+    const Platform::Quaternion pitch = Platform::Euler({kLeanPitch, 0, 0});
+    const Vector3 halfLength = pitch * Vector3(0, 0, kLeanStretch);
+    t.SetLocalRotation(pitch);
+    t.SetLocalScale({1, 1, kLeanStretch});
+    t.SetLocalPosition(halfLength);
 }
 
 void Ladder::Initialize() {
@@ -38,6 +57,7 @@ void Ladder::Initialize() {
     }
     canBeGrabbed = GetComponent<CanBeGrabbedObject>();
     setUp = false;
+    ShowSetUp(false);
     TurnOffNavmesh();
     SetEnabled(false);
 }
@@ -128,6 +148,7 @@ void Ladder::EndCarry(Enemy& enemy) {
     setUp = StandsAgainstClimbableWall();
     if (!setUp)
         Vantlog::LogFormat("{0} stands against no climbable wall: no way up", gameObject().Name());
+    ShowSetUp(setUp);
     TurnOnNavmesh();
     if (Platform::NavMeshAgent* enemyAgent = enemy.Agent()) enemyAgent->SetEnabled(false);
     enemy.Animation().SetPush(false);

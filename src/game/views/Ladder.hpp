@@ -11,7 +11,9 @@
 // the ladder to lead it, and goes back under it once the ladder is set up.
 //
 // Authored fields: "moveSpeed" (the ladder agent's speed while carried),
-// "navmesh", "link" (objects, both optional).
+// "navmesh", "link" (objects, both optional), "visual" (the drawn ladder,
+// optional: lying along the body while it is a prop, leaning on the wall
+// once set up, though the body itself stays level).
 #include "platform/math/Math.hpp"
 #include "platform/navigation/NavMeshPath.hpp"
 #include "platform/scene/Component.hpp"
@@ -38,6 +40,10 @@ public:
     static constexpr float kCarryStoppingDistance = 1.2f;
     // The last stretch into the placeholder's exact pose.
     static constexpr float kSetUpSeconds = 0.3f;
+    // A set-up ladder drawn leaning on the wall: its foot at the body's
+    // middle, its top against the wall's face, reaching near its top.
+    static constexpr float kLeanPitch = -72;
+    static constexpr float kLeanStretch = 1.5f;
     // A carry whose agent never reports arrival ends after this long (game
     // time) and sets the ladder up from wherever it got.
     static constexpr float kCarryTimeoutSeconds = 8.0f;
@@ -85,6 +91,8 @@ public:
     // Facing a climbable wall from where a set-up ladder stands (see
     // kStandTolerance), with nothing else in between.
     bool StandsAgainstClimbableWall() const;
+    // Poses the visual lying (a prop) or leaning (set up).
+    void ShowSetUp(bool leaning);
 
     // The pursuer's reachability test (Enemy::Reaches), made with the
     // ladder's own agent on the ladder surface.
@@ -117,6 +125,7 @@ private:
 
     Platform::NavMeshAgent* agent = nullptr;
     Platform::Rigidbody* rigid = nullptr;
+    Platform::GameObject* visual = nullptr;
     bool setUp = false;
     CanBeGrabbedObject* canBeGrabbed = nullptr;
 };

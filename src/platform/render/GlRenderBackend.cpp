@@ -278,6 +278,13 @@ void SetMatrix(GLint location, const Matrix4& m) {
     glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
 }
 
+// Normals under a scaled model: the inverse transpose, once per draw on the
+// CPU rather than once per vertex.
+void SetNormalMatrix(GLint location, const Matrix4& model) {
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix3fv(location, 1, GL_FALSE, glm::value_ptr(normal));
+}
+
 }  // namespace
 
 void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
@@ -348,6 +355,7 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, s.shadowMap);
         glUniform1i(p.Uniform("uShadowMap"), 0);
+        const GLint normalMatrix = p.Uniform("uNormalMatrix");
         const GLint model = p.Uniform("uModel"), color = p.Uniform("uColor"),
                     glow = p.Uniform("uGlow"), pattern = p.Uniform("uPattern"),
                     unlit = p.Uniform("uUnlit");
@@ -362,6 +370,7 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
                 if ((draw.material.color.a < 1) != transparent) continue;
                 const GpuMesh& gpu = s.MeshFor(draw.mesh, cache);
                 SetMatrix(model, draw.model);
+                SetNormalMatrix(normalMatrix, draw.model);
                 setMaterial(draw.material);
                 glBindVertexArray(gpu.vao);
                 glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
@@ -370,6 +379,7 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
         drawMeshes(false);
         if (hasTube) {
             SetMatrix(model, Matrix4(1.0f));
+            SetNormalMatrix(normalMatrix, Matrix4(1.0f));
             drawTubes(setMaterial);
         }
         // See-through markers last, over what they mark, without hiding each other.
@@ -445,6 +455,10 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glEnable(GL_DEPTH_TEST);
     s.drawn = true;
+}
+
+void GlRenderBackend::Finish() {
+    glFinish();
 }
 
 Picture GlRenderBackend::ReadPicture() {

@@ -23,6 +23,7 @@ public:
     void Draw(const RenderView& view, const RenderList& list) override;
     void Screenshot(const std::filesystem::path& path) override;
     Picture ReadPicture() override;
+    void Finish() override;
 
     int Samples() const;
 

@@ -7,6 +7,7 @@ inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorld;
@@ -17,7 +18,7 @@ void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vLocal = aPosition;
-    vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+    vNormal = uNormalMatrix * aNormal;
     vLightClip = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
 }
@@ -83,11 +84,14 @@ float Shadow(vec3 n) {
     vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = 0.0015 + 0.002 * (1.0 - abs(dot(n, uLightDirection)));
+    // Four filtered taps: each already blends 2 x 2 texels, so the edge is
+    // soft over about three texels.
     float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
-    return lit / 9.0;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            lit += texture(uShadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * 1.5 * uShadowTexel,
+                                            p.z - bias));
+    return lit * 0.25;
 }
 
 void main() {

@@ -15,6 +15,8 @@ public:
     // Writes the last frame drawn as a PNG; throws RenderError when it has
     // no pixels or cannot write the file.
     virtual void Screenshot(const std::filesystem::path& path) = 0;
+    // Waits until the frame is drawn (benchmarks time the whole of it).
+    virtual void Finish() {}
     // The last frame drawn; throws RenderError when there is none.
     virtual Picture ReadPicture() = 0;
 };

@@ -82,11 +82,11 @@ TEST_F(LevelPictureTest, ThePlayerIsDrawnAtItsProjectedPositionInItsSkinColour) 
         SCOPED_TRACE(skin);
         // Nearer in hue to its own skin's colour than to any other's.
         const Rgb hue = Chroma(seen[skin]);
-        for (const std::string& other : skins)
-            if (other != skin)
-                EXPECT_LT(Distance(hue, Chroma(expected[skin])),
-                          Distance(hue, Chroma(expected[other])))
-                    << "looks like " << other;
+        for (const std::string& other : skins) {
+            if (other == skin) continue;
+            EXPECT_LT(Distance(hue, Chroma(expected[skin])), Distance(hue, Chroma(expected[other])))
+                << "looks like " << other;
+        }
     }
     EXPECT_GT(Distance(seen["normal"], seen["mirel"]), 0.2f);
     EXPECT_GT(Distance(seen["normal"], seen["ranger"]), 0.2f);
