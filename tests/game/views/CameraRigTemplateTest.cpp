@@ -90,6 +90,37 @@ TEST_F(CameraRigTemplateTest, RigReadsItsFieldsAndFindsItsCameras) {
     EXPECT_NEAR(rig->Find("Marker")->transform().Position().y, 11, 1e-4f);
 }
 
+// A window resized or a phone turned: the view adapts to the new aspect from
+// its authored one, and the rig holds the adapted view instead of easing back
+// to the one it started with, unless the close-up was asked for.
+TEST_F(CameraRigTemplateTest, AResizedScreenAdaptsTheViewAndTheRigHoldsIt) {
+    TemplateLibrary library(root);
+    GameObject* rig = Instantiate(*library.Load("prefabs/camera_rig"));
+    auto* controller = rig->GetComponent<CameraController>();
+    controller->Initialize();
+    controller->SetDelayFollow(0);
+    // Following something, the rig eases the view towards its zoom each frame.
+    controller->SetTarget(&Create("Player")->transform());
+    Camera* main = controller->Cam();
+    ASSERT_NEAR(main->FieldOfView(), 70.3f, 0.05f);
+
+    Screen::SetSize(1280, 720);
+    EXPECT_NEAR(main->FieldOfView(), 60, 1e-3f);
+    StepFrames(60);
+    EXPECT_NEAR(main->FieldOfView(), 60, 1e-3f);
+    EXPECT_NEAR(controller->TargetZoom(), 60, 1e-3f);
+
+    Screen::SetSize(1080, 2340);
+    StepFrames(60);
+    EXPECT_NEAR(main->FieldOfView(), 70.3f, 0.05f);
+
+    controller->Zoom();
+    Screen::SetSize(1280, 720);
+    EXPECT_FLOAT_EQ(controller->TargetZoom(), CameraController::kZoomFieldOfView);
+    StepFrames(120);
+    EXPECT_NEAR(main->FieldOfView(), CameraController::kZoomFieldOfView, 0.5f);
+}
+
 struct BadField {
     const char* name;
     const char* component;  // JSON of one component on a bare object

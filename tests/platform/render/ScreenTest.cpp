@@ -39,3 +39,26 @@ TEST_F(ScreenTest, SafeAreaIsClippedToTheScreen) {
 
 }  // namespace
 }  // namespace RenderTests
+
+namespace RenderTests {
+namespace {
+
+TEST(ScreenSizeChangedTest, IsRaisedOnlyWhenTheSizeChanges) {
+    Platform::Screen::Reset();
+    int raised = 0;
+    int owner = 0;
+    Platform::Screen::SizeChanged() += Platform::Listener<>(&owner, "count", [&] { ++raised; });
+    Platform::Screen::SetSize(1280, 720);
+    Platform::Screen::SetSize(1280, 720);
+    EXPECT_EQ(raised, 1);
+    Platform::Screen::SetSize(0, 720);  // taken as 1 x 720
+    Platform::Screen::SetSize(-5, 720);
+    EXPECT_EQ(raised, 2);
+    Platform::Screen::Reset();
+    Platform::Screen::Reset();
+    EXPECT_EQ(raised, 3);
+    Platform::Screen::SizeChanged().RemoveOwner(&owner);
+}
+
+}  // namespace
+}  // namespace RenderTests
