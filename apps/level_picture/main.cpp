@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iostream>
 
+#include <unistd.h>
+
 #include "game/GameComponents.hpp"
 #include "game/render/LevelPicture.hpp"
 #include "game/session/InputScript.hpp"
@@ -45,8 +47,18 @@ int main(int argc, char** argv) {
         options.assetRoot = assets;
         options.levelId = level;
         options.realAnalytics = false;
-        options.dataDir = std::filesystem::temp_directory_path() / "lurkwood-level-picture";
+        // A save file of its own, so pictures never touch a player's and
+        // several can be drawn at once.
+        options.dataDir = std::filesystem::temp_directory_path() /
+                          ("lurkwood-level-picture-" + std::to_string(::getpid()));
         std::filesystem::remove_all(options.dataDir);
+        struct RemoveAfter {
+            std::filesystem::path dir;
+            ~RemoveAfter() {
+                std::error_code ec;
+                std::filesystem::remove_all(dir, ec);
+            }
+        } removeAfter{options.dataDir};
         if (!input.empty()) {
             std::ifstream file(input);
             if (!file) throw std::runtime_error("cannot read " + input);

@@ -13,7 +13,8 @@
 // Authored fields: "moveSpeed" (the ladder agent's speed while carried),
 // "navmesh", "link" (objects, both optional), "visual" (the drawn ladder,
 // optional: lying along the body while it is a prop, leaning on the wall
-// once set up, though the body itself stays level).
+// once it stands against a climbable wall, though the body itself stays
+// level; a ladder a rope held back short of the wall lies where it stopped).
 #include "platform/math/Math.hpp"
 #include "platform/navigation/NavMeshPath.hpp"
 #include "platform/scene/Component.hpp"

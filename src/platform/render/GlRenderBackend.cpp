@@ -57,6 +57,29 @@ void Upload(GpuMesh& gpu, const MeshData& mesh, GLenum usage) {
     gpu.count = static_cast<GLsizei>(mesh.indices.size());
 }
 
+// Closed shapes wound counter-clockwise from outside: their back faces
+// need no drawing. Flat markers and tubes are seen from either side.
+bool Closed(MeshShape shape) {
+    switch (shape) {
+        case MeshShape::Box:
+        case MeshShape::RoundedBox:
+        case MeshShape::Capsule:
+        case MeshShape::Sphere:
+        case MeshShape::Cylinder:
+        case MeshShape::Ladder:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Cull(bool on) {
+    if (on)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+}
+
 void Release(GpuMesh& gpu) {
     glDeleteBuffers(1, &gpu.vbo);
     glDeleteBuffers(1, &gpu.ibo);
@@ -134,7 +157,6 @@ struct GlRenderBackend::State {
     GlProgram depth{"shadow", GlShaders::kDepthVertex, GlShaders::kDepthFragment};
     GlProgram sprite{"sprite", GlShaders::kSpriteVertex, GlShaders::kSpriteFragment};
     GlProgram line{"line", GlShaders::kLineVertex, GlShaders::kLineFragment};
-    GlProgram present{"present", GlShaders::kPresentVertex, GlShaders::kPresentFragment};
     std::vector<GpuMesh> meshes;  // by mesh cache id
     GpuMesh tube;
     Stream sprites, lines;
@@ -342,6 +364,31 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
     glClearColor(sky.x, sky.y, sky.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (view.hasCamera) {
+        // Depth first, so the lit pass shades each pixel once however the
+        // scene overlaps: on a software renderer shading is the cost.
+        // A view that mirrors (the camera's turns its forward to -Z) turns
+        // the outside faces clockwise on screen.
+        glFrontFace(glm::determinant(glm::mat3(view.view)) < 0 ? GL_CW : GL_CCW);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        s.depth.Use();
+        SetMatrix(s.depth.Uniform("uLightViewProjection"), viewProjection);
+        const GLint depthModel = s.depth.Uniform("uModel");
+        for (const MeshDraw& draw : list.meshes) {
+            if (draw.material.color.a < 1) continue;
+            const GpuMesh& gpu = s.MeshFor(draw.mesh, cache);
+            Cull(Closed(cache.Key(draw.mesh).shape));
+            SetMatrix(depthModel, draw.model);
+            glBindVertexArray(gpu.vao);
+            glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+        }
+        Cull(false);
+        if (hasTube) {
+            SetMatrix(depthModel, Matrix4(1.0f));
+            drawTubes([](const Material&) {});
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+
         GlProgram& p = s.mesh;
         p.Use();
         SetMatrix(p.Uniform("uViewProjection"), viewProjection);
@@ -369,6 +416,7 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
             for (const MeshDraw& draw : list.meshes) {
                 if ((draw.material.color.a < 1) != transparent) continue;
                 const GpuMesh& gpu = s.MeshFor(draw.mesh, cache);
+                Cull(Closed(cache.Key(draw.mesh).shape));
                 SetMatrix(model, draw.model);
                 SetNormalMatrix(normalMatrix, draw.model);
                 setMaterial(draw.material);
@@ -377,6 +425,7 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
             }
         };
         drawMeshes(false);
+        Cull(false);
         if (hasTube) {
             SetMatrix(model, Matrix4(1.0f));
             SetNormalMatrix(normalMatrix, Matrix4(1.0f));
@@ -387,6 +436,7 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         drawMeshes(true);
+        Cull(false);
 
         if (!list.sprites.empty()) {
             const Vector3 right{view.view[0][0], view.view[1][0], view.view[2][0]};
@@ -418,6 +468,8 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
             glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
         }
         glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+        glFrontFace(GL_CCW);
     }
 
     if (!list.overlay.empty()) {
@@ -443,17 +495,15 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // sRGB conversion off: the blit copies the encoded values as they are,
+    // right whether the window's framebuffer is sRGB or plain.
     glDisable(GL_FRAMEBUFFER_SRGB);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const int ww = std::max(s.window->PixelWidth(), 1), wh = std::max(s.window->PixelHeight(), 1);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT,
+                      ww == w && wh == h ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, std::max(s.window->PixelWidth(), 1), std::max(s.window->PixelHeight(), 1));
-    glDisable(GL_DEPTH_TEST);
-    s.present.Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, s.resolveColor);
-    glUniform1i(s.present.Uniform("uPicture"), 0);
-    glBindVertexArray(s.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glEnable(GL_DEPTH_TEST);
     s.drawn = true;
 }
 

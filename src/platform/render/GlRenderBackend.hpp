@@ -1,7 +1,8 @@
 #pragma once
 // Draws frames with OpenGL 3.3 core into the window's context: a shadow map
-// from the sun, the lit scene into a multisampled sRGB target, sprites and
-// lines, the overlay, then the resolved picture into the window. Screenshots
+// from the sun, the camera's depth, the lit scene into a multisampled sRGB
+// target (each pixel shaded once), sprites and lines, the overlay, then the
+// resolved picture copied into the window. Screenshots
 // read the resolved picture, so they match the window pixel for pixel.
 #include <memory>
 
@@ -13,7 +14,7 @@ class Window;
 
 class GlRenderBackend final : public IRenderBackend {
 public:
-    static constexpr int kShadowMapSize = 2048;
+    static constexpr int kShadowMapSize = 1024;
     static constexpr int kMaxSamples = 4;
 
     // Needs the window's context current; throws RenderError.

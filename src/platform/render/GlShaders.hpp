@@ -14,6 +14,7 @@ out vec3 vWorld;
 out vec3 vLocal;
 out vec3 vNormal;
 out vec4 vLightClip;
+invariant gl_Position;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -116,7 +117,13 @@ inline constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+invariant gl_Position;
+void main() {
+    // The same arithmetic as the mesh shader's, so the camera's depth pass
+    // and the lit pass agree to the bit.
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * world;
+}
 )";
 
 inline constexpr const char* kDepthFragment = R"(#version 330 core
@@ -194,28 +201,6 @@ inline constexpr const char* kLineFragment = R"(#version 330 core
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
-)";
-
-// The finished picture into the window, whatever its framebuffer's encoding:
-// sRGB conversion is off for this pass, so the encoded values go as they are.
-inline constexpr const char* kPresentVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-inline constexpr const char* kPresentFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uPicture;
-out vec4 fragColor;
-vec3 Encode(vec3 c) {
-    c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
-}
-void main() { fragColor = vec4(Encode(texture(uPicture, vUv).rgb), 1.0); }
 )";
 
 }  // namespace Platform::GlShaders

@@ -3,10 +3,13 @@
 // every pursuer as figures of parts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/GameComponents.hpp"
 #include "game/render/LevelPicture.hpp"
 #include "game/session/LevelRun.hpp"
 #include "game/views/Enemy.hpp"
+#include "game/views/Ladder.hpp"
 #include "game/views/ShippedLevelFixture.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/render/FigureRenderer.hpp"
@@ -50,6 +53,54 @@ TEST_F(ShippedLevelsDrawHeadlessTest, EveryLevelDrawsItsFiguresAndProps) {
         // The player and each pursuer show exactly one model: the current skin's.
         EXPECT_EQ(figures, pursuers + 1);
         EXPECT_GE(meshes, 15 * figures + 2);  // and at least a floor and a wall
+    }
+}
+
+// A ladder set up at a wall is drawn leaning on it; one a rope held back
+// short of the wall is set up where it stopped, and lying there it must not
+// lean on nothing.
+TEST_F(ShippedLevelsDrawHeadlessTest, ALadderLeansOnlyWhereItWasSetUpAgainstAWall) {
+    Lurkwood::RegisterGameComponents();
+    struct Case {
+        const char* level;
+        const char* events;
+        double at;
+        bool leaning;
+    };
+    const Case cases[] = {
+        {"levels/Test_Ladder", GameViewsTests::kMoveThenDone, 5.0, true},
+        {"3-02",
+         R"([{"t": 0.0, "joystick": [1, 0]}, {"t": 0.3, "joystick": [0, 1]},
+             {"t": 1.4, "joystick": [0, 0]}, {"t": 2.1, "joystick": [0.6, 0.8]},
+             {"t": 3.8, "joystick": [0, 0]}, {"t": 3.9, "joystick": [0, 1]},
+             {"t": 4.5, "joystick": [-1, 0]}, {"t": 8.0, "joystick": [0.6, -0.8]},
+             {"t": 13.5, "joystick": [-0.5, 0]}, {"t": 14.4, "joystick": [0, 1]},
+             {"t": 15.04, "joystick": [0, 0]}, {"t": 18.0, "press": "done"}])",
+         25.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Platform::Renderer renderer(Platform::Renderer::Headless());
+        Lurkwood::Render::LevelPicture picture(renderer);
+        auto options = Options(c.level, c.events, std::string("data-") + (c.leaning ? "1" : "0"));
+        options.assetRoot = LURKWOOD_ASSET_DIR;
+        bool setUp = false;
+        float pitch = 0;
+        picture.Shoot(options, c.at, [&](Platform::Engine& engine) {
+            auto* ladder = engine.FindObjectOfType<Lurkwood::Views::Ladder>();
+            ASSERT_NE(ladder, nullptr);
+            setUp = ladder->SetUp();
+            const Platform::GameObject* visual = ladder->gameObject().Find("Visual");
+            ASSERT_NE(visual, nullptr);
+            const Platform::Vector3 along =
+                visual->transform().LocalRotation() * Platform::Vector3(0, 0, 1);
+            pitch = glm::degrees(std::asin(along.y));
+        });
+        EXPECT_TRUE(setUp);
+        if (c.leaning)
+            EXPECT_NEAR(pitch, -Lurkwood::Views::Ladder::kLeanPitch, 0.5f);
+        else
+            EXPECT_NEAR(pitch, 0, 0.5f);
     }
 }
 
