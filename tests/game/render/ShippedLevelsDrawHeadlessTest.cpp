@@ -56,9 +56,9 @@ TEST_F(ShippedLevelsDrawHeadlessTest, EveryLevelDrawsItsFiguresAndProps) {
     }
 }
 
-// A ladder set up at a wall is drawn leaning on it; one a rope held back
-// short of the wall is set up where it stopped, and lying there it must not
-// lean on nothing.
+// A ladder set up against a climbable wall is drawn leaning on it; one a
+// rope held back short of the wall stays where it stopped, and lying there
+// it must not lean on nothing.
 TEST_F(ShippedLevelsDrawHeadlessTest, ALadderLeansOnlyWhereItWasSetUpAgainstAWall) {
     Lurkwood::RegisterGameComponents();
     struct Case {
@@ -96,7 +96,7 @@ TEST_F(ShippedLevelsDrawHeadlessTest, ALadderLeansOnlyWhereItWasSetUpAgainstAWal
                 visual->transform().LocalRotation() * Platform::Vector3(0, 0, 1);
             pitch = glm::degrees(std::asin(along.y));
         });
-        EXPECT_TRUE(setUp);
+        EXPECT_EQ(setUp, c.leaning);
         if (c.leaning)
             EXPECT_NEAR(pitch, -Lurkwood::Views::Ladder::kLeanPitch, 0.5f);
         else
