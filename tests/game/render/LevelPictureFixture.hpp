@@ -17,7 +17,34 @@
 #include "platform/render/Screen.hpp"
 #include "platform/render/Window.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LURKWOOD_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LURKWOOD_LSAN 1
+#endif
+#endif
+#ifdef LURKWOOD_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace GameRenderTests {
+
+// Mesa's driver keeps a few allocations of its own for the life of the
+// process and is unloaded before the leak check runs, so they cannot be
+// named in a suppression. The picture tests leave leak checking off while
+// they hold the GL context; the same game and render code runs under the
+// leak check in every headless test.
+inline void PauseLeakChecks() {
+#ifdef LURKWOOD_LSAN
+    __lsan_disable();
+#endif
+}
+inline void ResumeLeakChecks() {
+#ifdef LURKWOOD_LSAN
+    __lsan_enable();
+#endif
+}
 
 // An sRGB colour as 0..1 floats, for distances between colours.
 struct Rgb {
@@ -67,6 +94,7 @@ protected:
     static void SetUpTestSuite() {
         // Never a real display: the pictures must not depend on one.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        PauseLeakChecks();
         Lurkwood::RegisterGameComponents();
         window =
             std::make_unique<Platform::Window>(Platform::WindowOptions{.title = "picture tests",
@@ -81,6 +109,7 @@ protected:
         renderer.reset();
         window.reset();
         Platform::Screen::Reset();
+        ResumeLeakChecks();
     }
     void SetUp() override {
         GameViewsTests::ShippedLevelTest::SetUp();
