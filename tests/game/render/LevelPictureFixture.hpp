@@ -35,8 +35,11 @@ namespace GameRenderTests {
 // named in a suppression. The picture tests leave leak checking off while
 // they hold the GL context; the same game and render code runs under the
 // leak check in every headless test.
+// Nor can the leak check stop the software renderer's worker threads at
+// exit: under it, the renderer draws on the calling thread.
 inline void PauseLeakChecks() {
 #ifdef LURKWOOD_LSAN
+    setenv("LP_NUM_THREADS", "0", 1);
     __lsan_disable();
 #endif
 }
