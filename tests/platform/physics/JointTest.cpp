@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "PhysicsFixture.hpp"
@@ -127,6 +128,39 @@ TEST_F(JointTest, DriveTurnsTheBodyTowardTheTargetRotation) {
     body->SetAngularVelocity({0, 2, 0});
     Steps(10);
     EXPECT_GT(Angle(body->transform().Rotation(), goal), 10.0f) << "no drive, free to turn";
+}
+
+TEST_F(JointTest, AStiffDriveHoldsTheBodiesHangingOnItWithItsFullStrength) {
+    // A light hub on a stiff drive to the world carries a heavy boom to one
+    // side: the drive, not the hub's small inertia, must bear the boom's
+    // weight. A figure's hip carries its limbs this way.
+    struct Case {
+        float spring;
+        float mostDegrees;
+    };
+    // The boom weighs ~98 N at 1 unit: 1.1 degrees at 5000, 11 at 500; the
+    // dampers settle it within the run.
+    const Case cases[] = {{5000, 1.5f}, {500, 13}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spring);
+        GameObject* hubObject = Box("Hub", {0, 3, 0}, Vector3(0.3f));
+        auto* hub = hubObject->AddComponent<Rigidbody>();
+        auto* pivot = hubObject->AddComponent<ConfigurableJoint>();
+        pivot->angularXDrive = pivot->angularYZDrive = {c.spring, c.spring / 10};
+        Rigidbody* boom = Crate("Boom", {1, 3, 0}, 10);
+        boom->gameObject().AddComponent<FixedJoint>()->connectedBody = hub;
+        float worst = 0;
+        for (int i = 0; i < 150; ++i) {  // three seconds
+            Steps(1);
+            worst = std::max(worst, Angle(hub->transform().Rotation(), IdentityRotation()));
+        }
+        const float settled = Angle(hub->transform().Rotation(), IdentityRotation());
+        EXPECT_LT(settled, c.mostDegrees);
+        EXPECT_GT(settled, c.mostDegrees / 4) << "it is a spring, not a lock";
+        EXPECT_LT(worst, 2.5f * c.mostDegrees) << "no swing out of bounds while it settles";
+        engine->DestroyImmediate(&boom->gameObject());
+        engine->DestroyImmediate(hubObject);
+    }
 }
 
 TEST_F(JointTest, ConfigurableJointMotionsLockAndLimitAxes) {

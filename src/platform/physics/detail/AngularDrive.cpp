@@ -6,6 +6,12 @@
 
 namespace Platform::PhysicsDetail {
 
+namespace {
+// The solver's iteration on a soft row multiplies its error by -compliance /
+// (own inverse inertia) each pass: below 1/2 it settles quickly.
+constexpr btScalar kCoupledAbove = 2;
+}  // namespace
+
 AngularDrive::AngularDrive(btRigidBody& a, btRigidBody& b, const btQuaternion& frameInA,
                            const btQuaternion& frameInB)
     : btTypedConstraint(MAX_CONSTRAINT_TYPE, a, b), frameA(frameInA), frameB(frameInB) {}
@@ -40,18 +46,30 @@ void AngularDrive::getInfo2(btConstraintInfo2* info) {
         const btScalar inverseInertia =
             axis.dot(m_rbA.getInvInertiaTensorWorld() * axis * m_rbA.getAngularFactor()) +
             axis.dot(m_rbB.getInvInertiaTensorWorld() * axis * m_rbB.getAngularFactor());
-        btScalar impulse = 0;
-        if (d.Active() && inverseInertia > SIMD_EPSILON) {
-            // From  impulse = -h (k (x + h w') + c w'),  w' = w + impulse / I.
-            const btScalar soft = h * (h * d.spring + d.damper);
-            impulse = -(h * d.spring * rotation.dot(axis) + soft * spin.dot(axis)) /
-                      (1 + soft * inverseInertia);
-            if (!std::isinf(d.maxForce))
-                impulse = btClamped(impulse, -d.maxForce * h, d.maxForce * h);
-        }
-        // A row whose impulse is pinned: the solver applies exactly this one.
         info->m_constraintError[i] = 0;
         info->cfm[i] = 0;
+        if (!d.Active() || inverseInertia <= SIMD_EPSILON) {
+            info->m_lowerLimit[i] = info->m_upperLimit[i] = 0;
+            continue;
+        }
+        const btScalar offset = rotation.dot(axis);
+        const btScalar rate = spin.dot(axis);
+        const btScalar most = std::isinf(d.maxForce) ? SIMD_INFINITY : d.maxForce * h;
+        // The impulse of one step: impulse = -h (k (x + h w') + c w'), where
+        // w' is the rate after it; `soft` is the inverse of its compliance.
+        const btScalar soft = h * (h * d.spring + d.damper);
+        if (soft * inverseInertia > kCoupledAbove) {
+            // Solved as  J w' + impulse / soft = -h k x / soft. The solver
+            // scales its compliance by the row's own inverse inertia.
+            info->m_constraintError[i] = -h * d.spring * offset / soft;
+            info->cfm[i] = 1 / (soft * inverseInertia);
+            info->m_lowerLimit[i] = -most;
+            info->m_upperLimit[i] = most;
+            continue;
+        }
+        btScalar impulse = -(h * d.spring * offset + soft * rate) / (1 + soft * inverseInertia);
+        impulse = btClamped(impulse, -most, most);
+        // A row whose impulse is pinned: the solver applies exactly this one.
         info->m_lowerLimit[i] = impulse;
         info->m_upperLimit[i] = impulse;
     }

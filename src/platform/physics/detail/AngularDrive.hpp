@@ -1,10 +1,16 @@
 #pragma once
-// A spring and damper on the rotation between two joint frames. Each step it
-// gives the bodies the impulse an implicit (backward Euler) spring-damper
-// would, for their inertia about each axis, so stiff springs stay stable at a
-// fixed step. The error is the shortest rotation from the target to the
-// current pose, split along the axes of the connected frame: X uses the first
-// drive, Y and Z the second.
+// A spring and damper on the rotation between two joint frames, integrated
+// implicitly (backward Euler) so that stiff springs stay stable at a fixed
+// step. The error is the shortest rotation from the target to the current
+// pose, split along the axes of the connected frame: X uses the first drive,
+// Y and Z the second.
+//
+// A spring that is stiff for the two bodies' own inertia is a soft row of the
+// solver, so the bodies hanging on them (a figure's limbs on its hip) lend
+// their inertia and the spring holds with its full strength. A weak one gives
+// a precomputed impulse instead: the solver's iteration only converges on a
+// soft row whose compliance is small next to the bodies' own, and for weak
+// springs the bodies' own inertia is what matters anyway.
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 
 namespace Platform::PhysicsDetail {
