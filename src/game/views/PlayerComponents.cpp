@@ -4,12 +4,16 @@
 #include "game/views/CanClimb.hpp"
 #include "game/views/Door.hpp"
 #include "game/views/Enemy.hpp"
+#include "game/views/HandContact.hpp"
 #include "game/views/Key.hpp"
 #include "game/views/Ladder.hpp"
 #include "game/views/LadderPlaceHolder.hpp"
 #include "game/views/MainLevel.hpp"
+#include "game/views/Player.hpp"
 #include "game/views/Player2.hpp"
 #include "game/views/PlayerTrigger.hpp"
+#include "game/views/RagdollController.hpp"
+#include "game/views/RagdollLevel.hpp"
 #include "game/views/Slider.hpp"
 #include "game/views/TutChapter3.hpp"
 #include "game/views/TutChapter4.hpp"
@@ -40,6 +44,11 @@ void RegisterPlayerComponents() {
     ComponentRegistry::Register<TutLevel10>("TutLevel10");
     ComponentRegistry::Register<TutChapter3>("TutChapter3");
     ComponentRegistry::Register<TutChapter4>("TutChapter4");
+    // The ragdoll character and its level.
+    ComponentRegistry::Register<RagdollController>("RagdollController");
+    ComponentRegistry::Register<HandContact>("HandContact");
+    ComponentRegistry::Register<Player>("Player");
+    ComponentRegistry::Register<RagdollLevel>("RagdollLevel");
 }
 
 }  // namespace Lurkwood::Views

@@ -5,7 +5,9 @@ namespace Lurkwood::Views {
 // the player (Player2, PlayerTrigger), props (CanBeGrabbedObject, Door, Key,
 // Slider), pursuers and ladders (Enemy, Ladder, LadderPlaceHolder, CanClimb),
 // the level roots (MainLevel, TutLevel1, TutLevel2, TutLevel10, TutChapter3,
-// TutChapter4) and the tutorials' goal areas (TutMoveHereArea). Call once at
+// TutChapter4), the tutorials' goal areas (TutMoveHereArea) and the ragdoll
+// character with its level (RagdollController, HandContact, Player,
+// RagdollLevel). Call once at
 // start-up, before templates are loaded; calling again is harmless.
 void RegisterPlayerComponents();
 

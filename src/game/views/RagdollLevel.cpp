@@ -1,0 +1,93 @@
+#include "game/views/RagdollLevel.hpp"
+
+#include "framework/core/ServiceLocator.hpp"
+#include "game/ui/InputJoystick.hpp"
+#include "game/views/CameraController.hpp"
+#include "game/views/CanBeGrabbedObject.hpp"
+#include "game/views/LevelRules.hpp"
+#include "game/views/Player.hpp"
+#include "game/views/RagdollController.hpp"
+#include "platform/physics/Rope.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/time/Time.hpp"
+
+namespace Lurkwood::Views {
+
+using Vantoril::GameCore::ServiceLocator;
+
+RagdollLevel::~RagdollLevel() {
+    if (cameraRegistered) ServiceLocator::Unregister<CameraController>();
+}
+
+float RagdollLevel::Now() const {
+    return static_cast<float>(Platform::Time::GameTime());
+}
+
+void RagdollLevel::Initialize() {
+    state = GameState::Loading;
+    props = GetComponentsInChildren<CanBeGrabbedObject>();
+    LevelRules::InitializeProps(props, GetComponentsInChildren<Platform::Rope>());
+
+    cameraController = GetComponentInChildren<CameraController>();
+    if (cameraController) {
+        cameraController->Initialize();
+        ServiceLocator::Register<CameraController>(cameraController);
+        // A rig already registered stays, and is not this level's to remove.
+        cameraRegistered = ServiceLocator::TryGet<CameraController>() == cameraController;
+    }
+
+    player = GetComponentInChildren<Player>();
+    if (player) {
+        auto* joystick = GetComponentInChildren<UI::InputJoystick>(true);
+        if (!joystick) joystick = ServiceLocator::TryGet<UI::InputJoystick>();
+        Platform::Camera* view = cameraController ? cameraController->Cam() : nullptr;
+        player->Initialize(joystick, view ? &view->transform() : nullptr);
+    }
+    if (cameraController) cameraController->SetTarget(player ? player->Hip() : nullptr);
+}
+
+void RagdollLevel::Update() {
+    if (state != GameState::Loading || !player || !player->Ragdoll()) return;
+    // Play starts with the first move, as in every level.
+    if (player->Ragdoll()->inputDirection == Platform::Vector3(0)) return;
+    state = GameState::PlayerPhase;
+    startTime = Now();
+    OnGameStartEvent.Raise();
+}
+
+void RagdollLevel::OnGameEnd(bool win) {
+    if (state != GameState::PlayerPhase) return;
+    // No countdown: a win is scored with the level's whole time.
+    End(win, levelData ? levelData->Time() : 0.0f);
+}
+
+void RagdollLevel::ForceWin(int star) {
+    End(true, LevelRules::ForcedRemainingTime(levelData, star));
+}
+
+void RagdollLevel::ForceLose() {
+    End(false, 0);
+}
+
+void RagdollLevel::End(bool win, float remaining) {
+    if (state == GameState::Ended) return;
+    state = GameState::Ended;
+    if (levelData) {
+        levelData->OnLevelEnded(win, Now() - startTime, remaining);
+        if (win)
+            levelData->OnLevelWin(remaining);
+        else
+            levelData->OnLevelLost();
+    }
+    LevelRules::AnnounceEnd(*this, cameraController, nullptr, false,
+                            [this, win] { OnGameEndEvent.Raise(win); });
+}
+
+void RagdollLevel::CleanUp() {
+    if (player) player->CleanUp();
+    if (cameraRegistered) ServiceLocator::Unregister<CameraController>();
+    cameraRegistered = false;
+}
+
+}  // namespace Lurkwood::Views

@@ -1,0 +1,58 @@
+#pragma once
+// A level played with the ragdoll character (Player) instead of Player2: a
+// walled ground with props to drag, steered with the level's joystick. It has
+// no countdown and no pursuers; its play starts with the first move and goes
+// on until the run ends it (or a forced win or loss from the tools).
+//
+// Set-up: the props, then the camera rig, then the character, which gets the
+// joystick of the level's own interface and the rig's main camera; the rig
+// follows the character's hip.
+#include <vector>
+
+#include "game/views/ILevel.hpp"
+#include "game/views/Level.hpp"
+
+namespace Lurkwood::Views {
+
+class CameraController;
+class CanBeGrabbedObject;
+class Player;
+
+class RagdollLevel final : public Level, public ILevel {
+public:
+    ~RagdollLevel() override;
+
+    void Initialize() override;
+    void CleanUp() override;
+
+    Vantoril::LevelSystem::LevelData* GetLevelData() const override { return levelData; }
+    void SetLevelData(Vantoril::LevelSystem::LevelData* data) override { levelData = data; }
+    Vantoril::GameCore::Timer* PlayerTimer() const override { return nullptr; }
+    float StartTime() const override { return startTime; }
+    GameState State() const override { return state; }
+
+    // Without a countdown there is nothing to end early.
+    void ForceTimeUp() override {}
+    void OnGameEnd(bool win) override;
+    void ForceWin(int star) override;
+    void ForceLose() override;
+
+    Player* GetPlayer() const { return player; }
+    CameraController* GetCameraController() const { return cameraController; }
+    const std::vector<CanBeGrabbedObject*>& CanBeGrabbedObjects() const { return props; }
+
+    void Update() override;
+
+private:
+    void End(bool win, float remaining);
+    float Now() const;
+
+    Player* player = nullptr;
+    CameraController* cameraController = nullptr;
+    std::vector<CanBeGrabbedObject*> props;
+    GameState state = GameState::Loading;
+    float startTime = 0;
+    bool cameraRegistered = false;
+};
+
+}  // namespace Lurkwood::Views
