@@ -89,8 +89,8 @@ Platform::Transform* RagdollController::Hip() const {
 }
 
 void RagdollController::Initialize(Platform::Transform* camera) {
-    bodyRigids = {hip,    body,       head,   upperArm_R, arm_R,      hand_R, upperLeg_R, leg_R,
-                  foot_R, upperArm_L, arm_L,  hand_L,     upperLeg_L, leg_L,  foot_L};
+    bodyRigids = {hip,    body,       head,  upperArm_R, arm_R,      hand_R, upperLeg_R, leg_R,
+                  foot_R, upperArm_L, arm_L, hand_L,     upperLeg_L, leg_L,  foot_L};
     for (int i = 0; i < kPartCount; ++i) bodyJoins[i] = JointOf(bodyRigids[i]);
     hip_J = bodyJoins[0];
     body_J = bodyJoins[1];
@@ -233,8 +233,8 @@ void RagdollController::Rotation() {
     if (inputDirection == Vector3(0)) return;
     // Holding a prop, the figure faces it and walks backwards.
     const Vector3 d = grabbed ? -inputDirection : inputDirection;
-    hip_J->targetRotation = Nlerp(hip_J->targetRotation,
-                                  glm::inverse(Platform::LookRotation(d)), Blend(kTurnBlendRate));
+    hip_J->targetRotation = Nlerp(hip_J->targetRotation, glm::inverse(Platform::LookRotation(d)),
+                                  Blend(kTurnBlendRate));
 }
 
 void RagdollController::CenterOfMass() {

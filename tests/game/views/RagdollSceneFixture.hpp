@@ -51,6 +51,10 @@ protected:
         return prop;
     }
 
+    // Leaves the controller to the test: the player no longer feeds it the
+    // joystick or reaches and releases for it.
+    void ControllerOnly() { ragdoll->GetComponentInParent<RagdollPlayer>()->SetEnabled(false); }
+
     Vector3 HipPosition() const { return ragdoll->hip->transform().Position(); }
     // Degrees between the hip's up axis and the world's.
     float HipTilt() const { return Angle(ragdoll->hip->transform().Up(), Vectors::Up); }
