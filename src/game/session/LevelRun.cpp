@@ -28,6 +28,7 @@
 #include "game/ui/UIController.hpp"
 #include "game/views/ILevel.hpp"
 #include "game/views/Level.hpp"
+#include "game/views/Player.hpp"
 #include "platform/app/HeadlessDriver.hpp"
 #include "platform/files/DataDirectory.hpp"
 #include "platform/files/FileError.hpp"
@@ -393,8 +394,12 @@ RunResult RunLevel(const RunOptions& options) {
         else if (result.outcome == "win")
             result.remainingTime =
                 record->Time();  // a level without a countdown wins with all of it
-        if (auto* player = FindByName(*root, "Player"))
+        if (auto* player = FindByName(*root, "Player")) {
             result.player = player->transform().Position();
+            // The ragdoll character's own object stays put; its hip walks.
+            if (auto* figure = player->GetComponent<Views::Player>())
+                if (Platform::Transform* hip = figure->Hip()) result.player = hip->Position();
+        }
         result.turns = turns.Turns();
 
         playable->OnGameEndEvent.RemoveOwner(&result);

@@ -97,7 +97,7 @@ struct RunResult {
     std::uint64_t frames = 0;
     std::vector<PhaseChange> states;
     std::vector<Turn> turns;
-    std::optional<Platform::Vector3> player;
+    std::optional<Platform::Vector3> player;  // at the end; a ragdoll character by its hip
     std::vector<RecordedReport> analytics;
     nlohmann::json stored = nlohmann::json::object();  // the save file after the run
 };
