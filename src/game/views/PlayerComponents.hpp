@@ -7,8 +7,8 @@ namespace Lurkwood::Views {
 // the level roots (MainLevel, TutLevel1, TutLevel2, TutLevel10, TutChapter3,
 // TutChapter4), the tutorials' goal areas (TutMoveHereArea) and the ragdoll
 // character with its level (RagdollController, HandContact, Player,
-// RagdollLevel). Call once at
-// start-up, before templates are loaded; calling again is harmless.
+// RagdollLevel). Call once at start-up, before templates are loaded; calling
+// again is harmless.
 void RegisterPlayerComponents();
 
 }  // namespace Lurkwood::Views
