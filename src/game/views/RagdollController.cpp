@@ -1,5 +1,6 @@
 #include "game/views/RagdollController.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>

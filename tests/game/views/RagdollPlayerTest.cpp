@@ -46,6 +46,16 @@ TEST_F(RagdollPlayerTest, StoppingBesideAPropThatEnteredLongAgoReachesAtOnce) {
     EXPECT_LE(FramesUntilReach(5), 1);
 }
 
+TEST_F(RagdollPlayerTest, HandsBumpingIntoAPropWithoutReachingDoNotTakeIt) {
+    Figure();
+    CanBeGrabbedObject* crate = TallCrate("Crate", 0, 2.0f);
+    Stick({0, 0.6f});  // walks into it, arms swinging
+    Seconds(1.5f);
+    EXPECT_GT(HipPosition().z, 1.2f) << "up against it";
+    EXPECT_EQ(ragdoll->Grabbed(), nullptr);
+    EXPECT_FALSE(crate->Grabbed());
+}
+
 TEST_F(RagdollPlayerTest, OnlyTheFirstPropInTheSensorIsTargeted) {
     RagdollPlayer* player = Figure();
     CanBeGrabbedObject* first = TallCrate("First", 1.2f, 0);
