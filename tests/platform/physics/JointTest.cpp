@@ -136,17 +136,21 @@ TEST_F(JointTest, AStiffDriveHoldsTheBodiesHangingOnItWithItsFullStrength) {
     // weight. A figure's hip carries its limbs this way.
     struct Case {
         float spring;
-        float mostDegrees;
+        float maximumForce;
+        float leastDegrees, mostDegrees;  // where it settles
     };
     // The boom weighs ~98 N at 1 unit: 1.1 degrees at 5000, 11 at 500; the
-    // dampers settle it within the run.
-    const Case cases[] = {{5000, 1.5f}, {500, 13}};
+    // dampers settle it within the run. A drive limited to 20 N m lets it
+    // hang down (78 degrees, where 20 N m holds it).
+    const float unlimited = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {5000, unlimited, 0.4f, 1.5f}, {500, unlimited, 4, 13}, {5000, 20, 40, 180}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spring);
+        SCOPED_TRACE(testing::Message() << c.spring << " " << c.maximumForce);
         GameObject* hubObject = Box("Hub", {0, 3, 0}, Vector3(0.3f));
         auto* hub = hubObject->AddComponent<Rigidbody>();
         auto* pivot = hubObject->AddComponent<ConfigurableJoint>();
-        pivot->angularXDrive = pivot->angularYZDrive = {c.spring, c.spring / 10};
+        pivot->angularXDrive = pivot->angularYZDrive = {c.spring, c.spring / 10, c.maximumForce};
         Rigidbody* boom = Crate("Boom", {1, 3, 0}, 10);
         boom->gameObject().AddComponent<FixedJoint>()->connectedBody = hub;
         float worst = 0;
@@ -155,9 +159,9 @@ TEST_F(JointTest, AStiffDriveHoldsTheBodiesHangingOnItWithItsFullStrength) {
             worst = std::max(worst, Angle(hub->transform().Rotation(), IdentityRotation()));
         }
         const float settled = Angle(hub->transform().Rotation(), IdentityRotation());
-        EXPECT_LT(settled, c.mostDegrees);
-        EXPECT_GT(settled, c.mostDegrees / 4) << "it is a spring, not a lock";
-        EXPECT_LT(worst, 2.5f * c.mostDegrees) << "no swing out of bounds while it settles";
+        EXPECT_GE(settled, c.leastDegrees) << "a spring, not a lock";
+        EXPECT_LE(settled, c.mostDegrees);
+        EXPECT_LE(worst, 2.5f * c.mostDegrees) << "no swing out of bounds while it settles";
         engine->DestroyImmediate(&boom->gameObject());
         engine->DestroyImmediate(hubObject);
     }
