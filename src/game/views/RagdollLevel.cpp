@@ -17,6 +17,8 @@ namespace Lurkwood::Views {
 using Vantoril::GameCore::ServiceLocator;
 
 RagdollLevel::~RagdollLevel() {
+    // Destroyed without CleanUp, the countdown must not run on the persistent runner.
+    if (playerTimer) playerTimer->Stop();
     if (cameraRegistered) ServiceLocator::Unregister<CameraController>();
 }
 
@@ -45,6 +47,8 @@ void RagdollLevel::Initialize() {
         player->Initialize(joystick, view ? &view->transform() : nullptr);
     }
     if (cameraController) cameraController->SetTarget(player ? player->Hip() : nullptr);
+    playerTimer = std::make_unique<Vantoril::GameCore::Timer>(levelData ? levelData->Time() : 0.0f,
+                                                              [this] { OnTimeUp(); });
 }
 
 void RagdollLevel::Update() {
@@ -52,27 +56,52 @@ void RagdollLevel::Update() {
     // Play starts with the first move, as in every level.
     if (player->Ragdoll()->inputDirection == Platform::Vector3(0)) return;
     state = GameState::PlayerPhase;
+    playerTimer->Count();
     startTime = Now();
     OnGameStartEvent.Raise();
 }
 
+void RagdollLevel::ForceTimeUp() {
+    // Before the first move there is nothing to stop.
+    if (state != GameState::PlayerPhase) return;
+    playerTimer->Stop();
+    OnTimeUp();
+}
+
+void RagdollLevel::OnTimeUp() {
+    // Nobody comes for the player here: the end of the player phase is a win.
+    OnGameEnd(true);
+}
+
 void RagdollLevel::OnGameEnd(bool win) {
     if (state != GameState::PlayerPhase) return;
-    // No countdown: a win is scored with the level's whole time.
-    End(win, levelData ? levelData->Time() : 0.0f);
+    playerTimer->Stop();
+    End(win, playerTimer->Remaining);
+}
+
+void RagdollLevel::StopPlayer() {
+    if (!player) return;
+    player->SetEnabled(false);
+    if (RagdollController* ragdoll = player->Ragdoll()) {
+        ragdoll->UpdateDirection({0, 0, 0});
+        ragdoll->Release();
+    }
 }
 
 void RagdollLevel::ForceWin(int star) {
+    if (playerTimer) playerTimer->Stop();
     End(true, LevelRules::ForcedRemainingTime(levelData, star));
 }
 
 void RagdollLevel::ForceLose() {
+    if (playerTimer) playerTimer->Stop();
     End(false, 0);
 }
 
 void RagdollLevel::End(bool win, float remaining) {
     if (state == GameState::Ended) return;
     state = GameState::Ended;
+    StopPlayer();
     if (levelData) {
         levelData->OnLevelEnded(win, Now() - startTime, remaining);
         if (win)
@@ -85,6 +114,7 @@ void RagdollLevel::End(bool win, float remaining) {
 }
 
 void RagdollLevel::CleanUp() {
+    if (playerTimer) playerTimer->Stop();
     if (player) player->CleanUp();
     if (cameraRegistered) ServiceLocator::Unregister<CameraController>();
     cameraRegistered = false;

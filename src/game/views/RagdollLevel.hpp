@@ -1,14 +1,17 @@
 #pragma once
 // A level played with the ragdoll character (Player) instead of Player2: a
 // walled ground with props to drag, steered with the level's joystick. It has
-// no countdown and no pursuers; its play starts with the first move and goes
-// on until the run ends it (or a forced win or loss from the tools).
+// no pursuers: the first move starts the countdown, and when it runs out or
+// the player taps Done the character stops where it stands and the level is
+// won, scored with the time left.
 //
 // Set-up: the props, then the camera rig, then the character, which gets the
 // joystick of the level's own interface and the rig's main camera; the rig
 // follows the character's hip.
+#include <memory>
 #include <vector>
 
+#include "framework/core/Timer.hpp"
 #include "game/views/ILevel.hpp"
 #include "game/views/Level.hpp"
 
@@ -27,12 +30,12 @@ public:
 
     Vantoril::LevelSystem::LevelData* GetLevelData() const override { return levelData; }
     void SetLevelData(Vantoril::LevelSystem::LevelData* data) override { levelData = data; }
-    Vantoril::GameCore::Timer* PlayerTimer() const override { return nullptr; }
+    Vantoril::GameCore::Timer* PlayerTimer() const override { return playerTimer.get(); }
     float StartTime() const override { return startTime; }
     GameState State() const override { return state; }
 
-    // Without a countdown there is nothing to end early.
-    void ForceTimeUp() override {}
+    void ForceTimeUp() override;
+    // Ends the player phase with this outcome.
     void OnGameEnd(bool win) override;
     void ForceWin(int star) override;
     void ForceLose() override;
@@ -44,12 +47,16 @@ public:
     void Update() override;
 
 private:
+    void OnTimeUp();
+    // Lets go of any prop and takes the joystick away; the figure keeps its balance.
+    void StopPlayer();
     void End(bool win, float remaining);
     float Now() const;
 
     Player* player = nullptr;
     CameraController* cameraController = nullptr;
     std::vector<CanBeGrabbedObject*> props;
+    std::unique_ptr<Vantoril::GameCore::Timer> playerTimer;
     GameState state = GameState::Loading;
     float startTime = 0;
     bool cameraRegistered = false;
