@@ -379,7 +379,7 @@ void RagdollController::Grab(CanBeGrabbedObject* prop) {
     prop->SetPlayerGrabbed();
     if (HandContact* left = HandOf(hand_L)) left->Grab(*prop);
     if (HandContact* right = HandOf(hand_R)) right->Grab(*prop);
-    if (Player* owner = GetComponentInParent<Player>(true)) owner->OnGrab(prop);
+    if (Player* player = GetComponentInParent<Player>(true)) player->OnGrab(prop);
 }
 
 void RagdollController::Release() {
