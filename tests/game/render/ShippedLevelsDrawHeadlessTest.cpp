@@ -10,6 +10,7 @@
 #include "game/session/LevelRun.hpp"
 #include "game/views/Enemy.hpp"
 #include "game/views/Ladder.hpp"
+#include "game/views/Player.hpp"
 #include "game/views/ShippedLevelFixture.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/render/FigureRenderer.hpp"
@@ -32,7 +33,7 @@ TEST_F(ShippedLevelsDrawHeadlessTest, EveryLevelDrawsItsFiguresAndProps) {
         Lurkwood::Render::LevelPicture picture(renderer);
         auto options = Options(level, "[]", "data-" + std::to_string(&level - levels.data()));
         options.assetRoot = LURKWOOD_ASSET_DIR;
-        std::size_t meshes = 0, figures = 0, pursuers = 0;
+        std::size_t meshes = 0, figures = 0, pursuers = 0, ragdolls = 0;
         bool hasCamera = false;
         std::vector<std::string> undrawn;
         picture.Shoot(options, 0.25, [&](Platform::Engine& engine) {
@@ -43,6 +44,8 @@ TEST_F(ShippedLevelsDrawHeadlessTest, EveryLevelDrawsItsFiguresAndProps) {
                 ++figures;
             }
             pursuers = engine.FindObjectsOfType<Lurkwood::Views::Enemy>().size();
+            // A ragdoll player is drawn by its fifteen parts, not by a model.
+            ragdolls = engine.FindObjectsOfType<Lurkwood::Views::Player>().size();
             // Whatever stops the player is drawn, by itself or its parts.
             for (auto* box : engine.FindObjectsOfType<Platform::BoxCollider>())
                 if (!box->IsTrigger() && !box->GetComponentInChildren<Platform::MeshRenderer>())
@@ -51,7 +54,7 @@ TEST_F(ShippedLevelsDrawHeadlessTest, EveryLevelDrawsItsFiguresAndProps) {
         EXPECT_TRUE(undrawn.empty()) << "not drawn: " << undrawn.front();
         EXPECT_TRUE(hasCamera);
         // The player and each pursuer show exactly one model: the current skin's.
-        EXPECT_EQ(figures, pursuers + 1);
+        EXPECT_EQ(figures + ragdolls, pursuers + 1);
         EXPECT_GE(meshes, 15 * figures + 2);  // and at least a floor and a wall
     }
 }
