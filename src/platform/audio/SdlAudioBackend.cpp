@@ -157,17 +157,18 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IAudioBackend> OpenSdlAudioBackend(std::string& error) {
+}  // namespace Platform
+
+extern "C" Platform::IAudioBackend* LurkwoodOpenSdlAudio(std::string* error) {
+    using namespace Platform;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
+        *error = SDL_GetError();
         return nullptr;
     }
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
-        error = Mix_GetError();
+        *error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    return std::make_unique<SdlAudioBackend>();
+    return new SdlAudioBackend();
 }
-
-}  // namespace Platform
