@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/input/InputState.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/physics/detail/PhysicsWorld.hpp"
 #include "platform/scene/TypeName.hpp"
 
 namespace Platform {
@@ -19,6 +21,8 @@ Engine* current = nullptr;
 Engine::Engine() : scenes(std::make_unique<SceneManager>(*this)) {
     previous = current;
     current = this;
+    input = std::make_unique<InputState>();
+    physics = std::make_unique<PhysicsDetail::PhysicsWorld>(*this);
 }
 
 Engine::~Engine() {
@@ -30,6 +34,8 @@ Engine::~Engine() {
     FreeGraveyard();
     scenes.reset();
     OnShutdown.Raise();
+    physics.reset();
+    input.reset();
     current = previous;
 }
 
@@ -115,6 +121,7 @@ void Engine::Step(float realDeltaSeconds) {
     if (steps == maxFixedStepsPerFrame) fixedAccumulator = std::min(fixedAccumulator, step);
 
     OnInput.Raise();
+    input->BeginFrame(clock.realTime);
     ForEachLive([](Component& c) { c.Update(); }, "Update");
     routines.RunFrame();
     tweens.Update(clock.deltaTime, clock.unscaledDeltaTime);

@@ -3,9 +3,12 @@
 //
 // One frame (Step):
 //   scene loads -> Start of newly enabled components -> fixed steps
-//   (FixedUpdate, then the physics step hooks, as often as accumulated scaled
-//   time allows) -> input hooks -> Update -> routines -> tweens -> LateUpdate
-//   -> end-of-frame destroys -> render hooks.
+//   (FixedUpdate, then the physics step, as often as accumulated scaled time
+//   allows) -> input feeders -> the input state's frame -> Update -> routines
+//   -> tweens -> LateUpdate -> end-of-frame destroys -> render hooks.
+// The engine owns its systems (input state, physics world): built with it in
+// that order, before any scene, and torn down in reverse after the last
+// scene object is gone.
 // Exactly one engine is current at a time; it is made current on construction.
 #include <functional>
 #include <memory>
@@ -22,6 +25,11 @@
 #include "platform/tween/TweenManager.hpp"
 
 namespace Platform {
+
+class InputState;
+namespace PhysicsDetail {
+class PhysicsWorld;
+}
 
 class Engine {
 public:
@@ -44,6 +52,8 @@ public:
     // Every random draw of the game world comes from here, so that whoever
     // runs the engine decides with one seed what a run draws.
     RandomStream& Random() { return random; }
+    InputState& Input() { return *input; }
+    PhysicsDetail::PhysicsWorld& Physics() { return *physics; }
 
     GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
     // Destroyed at the end of the frame; reads as destroyed from then on.
@@ -76,12 +86,14 @@ public:
 
     void SendApplicationPause(bool paused);
 
-    // Hooks for the systems outside the scene model (physics, input, render).
-    Event<> OnFixedStep;   // after FixedUpdate, once per fixed step
-    Event<> OnInput;       // before Update
+    // Hooks for what lives outside the scene model.
+    Event<> OnFixedStep;  // after FixedUpdate and the physics step, once per fixed step
+    // Before the input state's frame: feeders (a window's event pump, a
+    // script) hand in what happened, and this very frame sees it.
+    Event<> OnInput;
     Event<> OnEndOfFrame;  // after destroys: rendering and debug-line expiry
-    // Raised once by the destructor, after every scene object is gone, so that
-    // per-engine systems (the physics world) can go with their engine.
+    // Raised once by the destructor, after every scene object is gone and
+    // before the engine's own systems go.
     Event<> OnShutdown;
 
     // Upper bound of fixed steps in one frame, so a long frame cannot spiral.
@@ -114,6 +126,8 @@ private:
     RoutineScheduler routines;
     TweenManager tweens;
     RandomStream random;
+    std::unique_ptr<InputState> input;
+    std::unique_ptr<PhysicsDetail::PhysicsWorld> physics;
 
     std::vector<Component*> updateList;  // live, enabled components in enable order
     int iterating = 0;

@@ -15,16 +15,6 @@ namespace Platform::PhysicsDetail {
 
 namespace {
 
-struct WorldEntry {
-    Engine* engine;
-    std::unique_ptr<PhysicsWorld> world;
-};
-
-std::vector<WorldEntry>& Registry() {
-    static std::vector<WorldEntry> registry;
-    return registry;
-}
-
 template <class Records, class Item>
 void EraseRecord(Records& records, const Item* record) {
     std::erase_if(records, [record](const auto& r) { return r.get() == record; });
@@ -33,19 +23,7 @@ void EraseRecord(Records& records, const Item* record) {
 }  // namespace
 
 PhysicsWorld& WorldOf(Engine& engine) {
-    auto& registry = Registry();
-    for (auto& entry : registry)
-        if (entry.engine == &engine) return *entry.world;
-    registry.push_back({&engine, std::make_unique<PhysicsWorld>(engine)});
-    Engine* key = &engine;
-    engine.OnShutdown += Listener<>(key, "PhysicsWorld", [key] {
-        auto& r = Registry();
-        auto it = std::find_if(r.begin(), r.end(), [key](auto& e) { return e.engine == key; });
-        if (it == r.end()) return;
-        const auto world = std::move(it->world);
-        r.erase(it);
-    });
-    return *registry.back().world;
+    return engine.Physics();
 }
 
 PhysicsWorld& CurrentWorld() {

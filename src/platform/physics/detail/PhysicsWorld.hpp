@@ -228,7 +228,7 @@ private:
     bool pairsDirty = false;  // the layer matrix changed: every pair is looked at again
 };
 
-// The world of `engine`, created on first use and destroyed with the engine.
+// The world of `engine`, which the engine builds and tears down.
 PhysicsWorld& WorldOf(Engine& engine);
 // The current engine's world.
 PhysicsWorld& CurrentWorld();
