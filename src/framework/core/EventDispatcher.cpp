@@ -1,12 +1,14 @@
 #include "framework/core/EventDispatcher.hpp"
 
+#include "framework/core/GameServices.hpp"
 #include "framework/debug/Vantlog.hpp"
 
 namespace Vantoril::Observer {
 
 std::map<EventType, EventDispatcher::List>& EventDispatcher::CallbackDict() {
-    static std::map<EventType, List> dict;
-    return dict;
+    if (auto* services = GameCore::GameServices::Current()) return services->EventBus();
+    static std::map<EventType, List> fallback;
+    return fallback;
 }
 
 void EventDispatcher::Dispatch(EventType eventType, const std::any& data) {

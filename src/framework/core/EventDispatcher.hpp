@@ -1,7 +1,8 @@
 #pragma once
-// The process-wide bus for a handful of global events. Listeners are ordered;
-// dispatch runs over a snapshot taken first, so a listener removed during a
-// dispatch is still called in it and one added is first called next time.
+// The bus for a handful of global events, kept by the running game services.
+// Listeners are ordered; dispatch runs over a snapshot taken first, so a
+// listener removed during a dispatch is still called in it and one added is
+// first called next time.
 // Listener identity is (owner, handler): removing with a freshly built
 // listener for the same pair removes the earlier subscription.
 #include <any>

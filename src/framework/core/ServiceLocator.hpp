@@ -1,7 +1,8 @@
 #pragma once
-// Process-wide registry from a type to the one object serving it. The key is
-// the type named at registration (an interface such as ILevel), not the
-// object's dynamic type. The registry does not own its services.
+// The registry from a type to the one object serving it, kept by the running
+// game services (GameServices). The key is the type named at registration
+// (an interface such as ILevel), not the object's dynamic type. The registry
+// does not own its services.
 #include <string>
 #include <typeindex>
 #include <typeinfo>

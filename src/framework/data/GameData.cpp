@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/core/EventDispatcher.hpp"
+#include "framework/core/GameServices.hpp"
 #include "framework/core/TimeUtils.hpp"
 
 namespace Vantoril::DataStorage {
@@ -14,8 +15,9 @@ using Utils::TimeUtils;
 namespace {
 
 std::unique_ptr<DataStorage>& StorageSlot() {
-    static std::unique_ptr<DataStorage> storage;
-    return storage;
+    if (auto* services = GameCore::GameServices::Current()) return services->StorageSlot();
+    static std::unique_ptr<DataStorage> fallback;
+    return fallback;
 }
 
 std::string KeyText(std::string_view key) {

@@ -1,0 +1,68 @@
+#include "framework/core/GameServices.hpp"
+
+#include <exception>
+#include <utility>
+
+#include "framework/ads/Ads.hpp"
+#include "framework/ads/IMediation.hpp"
+#include "framework/analytics/Analytics.hpp"
+#include "framework/data/DataStorage.hpp"
+#include "framework/remote_settings/RemoteConfig.hpp"
+#include "platform/files/DataDirectory.hpp"
+#include "platform/sdk/BuildSettings.hpp"
+#include "platform/sdk/IRemoteConfigService.hpp"
+
+namespace Vantoril::GameCore {
+
+namespace {
+GameServices* current = nullptr;
+}
+
+GameServices* GameServices::Current() {
+    return current;
+}
+
+GameServices::GameServices(GameServicesOptions options) : previous(current) {
+    current = this;
+    try {
+        if (!options.dataDir.empty()) {
+            Platform::DataDirectory::SetOverride(options.dataDir);
+            undo.emplace_back([] { Platform::DataDirectory::ClearOverride(); });
+        }
+        std::error_code ec;
+        if (!options.buildSettings.empty() && std::filesystem::exists(options.buildSettings, ec)) {
+            auto before = Platform::BuildSettings::Current();
+            Platform::BuildSettings::Install(
+                Platform::BuildSettings::LoadFile(options.buildSettings));
+            undo.emplace_back([before = std::move(before)]() mutable {
+                Platform::BuildSettings::Install(std::move(before));
+            });
+        }
+        AnalyticsSystem::Analytics::Reset(std::move(options.analytics));
+        undo.emplace_back([] { AnalyticsSystem::Analytics::Reset(); });
+        RemoteConfig::RemoteConfig::Reset(std::move(options.remoteConfig));
+        undo.emplace_back([] { RemoteConfig::RemoteConfig::Reset(); });
+        AdsSystem::Ads::Reset(std::move(options.mediation));
+        undo.emplace_back([] { AdsSystem::Ads::Reset(); });
+    } catch (...) {
+        TearDown();
+        throw;
+    }
+}
+
+GameServices::~GameServices() {
+    TearDown();
+}
+
+void GameServices::TearDown() {
+    // Advertising first: its adapter's threads report to analytics and to
+    // the bus; then analytics, whose threads hold on to the main-thread queue.
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
+    undo.clear();
+    storage.reset();  // unsaved changes go, as when the process ends
+    bus.clear();
+    registry.clear();
+    if (current == this) current = previous;
+}
+
+}  // namespace Vantoril::GameCore

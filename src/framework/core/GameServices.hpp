@@ -1,0 +1,84 @@
+#pragma once
+// The framework services that live for the whole run, owned by one object:
+// the service registry, the event bus, the storage in the data directory,
+// the build settings, analytics, remote settings and advertising. Start-up
+// builds it in that order and its destruction takes them down in reverse, so
+// the advertising and analytics threads stop while everything they report
+// to still exists. The static facades (ServiceLocator, EventDispatcher,
+// GameData, Analytics, RemoteConfig, Ads) act on the services of the object
+// built last that is still alive.
+//
+// A test builds the services it needs the same way and leaves nothing
+// behind. Code that runs without one (a facade's own tests) gets a process
+// default registry, bus and storage.
+#include <any>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/core/EventDispatcher.hpp"
+
+namespace Platform {
+class IRemoteConfigService;
+}
+namespace Vantoril::AdsSystem {
+class IMediation;
+}
+namespace Vantoril::AnalyticsSystem {
+class IAnalytics;
+}
+namespace Vantoril::DataStorage {
+class DataStorage;
+}
+
+namespace Vantoril::GameCore {
+
+struct GameServicesOptions {
+    // Empty: the usual application data directory.
+    std::filesystem::path dataDir;
+    // The build's settings file; empty: none are installed.
+    std::filesystem::path buildSettings;
+    // Empty: this build's three providers.
+    std::vector<std::unique_ptr<AnalyticsSystem::IAnalytics>> analytics;
+    // Null: this build's adapter and service.
+    std::unique_ptr<AdsSystem::IMediation> mediation;
+    std::unique_ptr<Platform::IRemoteConfigService> remoteConfig;
+};
+
+class GameServices {
+public:
+    // A step that fails (a build settings file that cannot be read is not
+    // one: it is logged) undoes the steps before it and is raised.
+    explicit GameServices(GameServicesOptions options = {});
+    ~GameServices();
+    GameServices(const GameServices&) = delete;
+    GameServices& operator=(const GameServices&) = delete;
+
+    // The services built last and still alive, or null.
+    static GameServices* Current();
+
+
+    // What the facades forward to.
+    using Registry = std::unordered_map<std::type_index, void*>;
+    using Bus = std::map<Observer::EventType,
+                         Platform::ListenerList<Observer::EventType, const std::any&>>;
+    Registry& ServiceRegistry() { return registry; }
+    Bus& EventBus() { return bus; }
+    std::unique_ptr<DataStorage::DataStorage>& StorageSlot() { return storage; }
+
+private:
+    void TearDown();
+
+    Registry registry;
+    Bus bus;
+    std::unique_ptr<DataStorage::DataStorage> storage;
+    // The steps taken so far, undone in reverse.
+    std::vector<std::function<void()>> undo;
+    GameServices* previous = nullptr;
+};
+
+}  // namespace Vantoril::GameCore
