@@ -99,7 +99,8 @@ int RunHeadlessDemo(const DemoOptions& options) {
         run.levelId = level.id;
         run.maxSeconds = options.seconds;
         run.pacedToWallClock = !options.fast;
-        run.launchServices = true;
+        run.adNetwork = true;
+        run.serviceDelays = !options.fast;
         run.script = Session::InputScript::Parse(
             nlohmann::json::parse(std::string(R"({"events": )") + level.events + "}"),
             "demo script");

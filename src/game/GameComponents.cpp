@@ -1,12 +1,14 @@
 #include "game/GameComponents.hpp"
 
 #include "framework/core/SoundManager.hpp"
+#include "framework/core/StartUpComponents.hpp"
 #include "framework/inputs/InputComponents.hpp"
 #include "framework/skins/Skin.hpp"
 #include "framework/utils/CameraExtra.hpp"
 #include "game/ui/InputJoystick.hpp"
 #include "game/ui/UIController.hpp"
 #include "game/views/CameraController.hpp"
+#include "game/views/GameStartUp.hpp"
 #include "game/views/PlayerComponents.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/navigation/NavigationComponents.hpp"
@@ -29,11 +31,13 @@ void RegisterGameComponents() {
     Platform::RegisterAnimationComponents();
     Platform::RegisterUiComponents();
     Vantoril::GameCore::RegisterSoundComponents();
+    Vantoril::GameCore::RegisterStartUpComponents();
     Vantoril::SkinSystem::RegisterSkinComponents();
     Vantoril::Inputs::RegisterInputComponents();
     Vantoril::Utils::RegisterCameraExtra();
     Views::RegisterCameraComponents();
     Views::RegisterPlayerComponents();
+    Views::RegisterGameStartUp();
     UI::RegisterJoystickComponents();
     UI::RegisterUIControllerComponents();
 }

@@ -5,12 +5,16 @@
 
 #include "framework/ads/Ads.hpp"
 #include "framework/ads/IMediation.hpp"
+#include "framework/ads/NetworkMediation.hpp"
 #include "framework/analytics/Analytics.hpp"
+#include "framework/core/MainThreadRunner.hpp"
 #include "framework/data/DataStorage.hpp"
 #include "framework/remote_settings/RemoteConfig.hpp"
 #include "platform/files/DataDirectory.hpp"
+#include "platform/sdk/AdNetworkService.hpp"
 #include "platform/sdk/BuildSettings.hpp"
 #include "platform/sdk/IRemoteConfigService.hpp"
+#include "platform/sdk/RemoteConfigService.hpp"
 
 namespace Vantoril::GameCore {
 
@@ -40,6 +44,18 @@ GameServices::GameServices(GameServicesOptions options) : previous(current) {
         }
         AnalyticsSystem::Analytics::Reset(std::move(options.analytics));
         undo.emplace_back([] { AnalyticsSystem::Analytics::Reset(); });
+        if (options.sdkSettings) {
+            if (!options.remoteConfig) {
+                auto* runner = MainThreadRunner::Instance();
+                options.remoteConfig = std::make_unique<Platform::RemoteConfigService>(
+                    [runner](std::function<void()> action) { runner->Enqueue(std::move(action)); },
+                    options.sdkSettings->remoteConfig);
+            }
+            if (!options.mediation)
+                options.mediation = std::make_unique<AdsSystem::NetworkMediation>(
+                    std::make_unique<Platform::AdNetworkService>(options.sdkSettings->ads),
+                    Platform::BuildSettings::Current().AdNetworkAppKey());
+        }
         RemoteConfig::RemoteConfig::Reset(std::move(options.remoteConfig));
         undo.emplace_back([] { RemoteConfig::RemoteConfig::Reset(); });
         AdsSystem::Ads::Reset(std::move(options.mediation));

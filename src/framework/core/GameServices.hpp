@@ -16,21 +16,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "framework/ads/IMediation.hpp"
+#include "framework/analytics/IAnalytics.hpp"
 #include "framework/core/EventDispatcher.hpp"
+#include "platform/sdk/IRemoteConfigService.hpp"
+#include "platform/sdk/SdkSettings.hpp"
 
-namespace Platform {
-class IRemoteConfigService;
-}
-namespace Vantoril::AdsSystem {
-class IMediation;
-}
-namespace Vantoril::AnalyticsSystem {
-class IAnalytics;
-}
 namespace Vantoril::DataStorage {
 class DataStorage;
 }
@@ -47,6 +43,11 @@ struct GameServicesOptions {
     // Null: this build's adapter and service.
     std::unique_ptr<AdsSystem::IMediation> mediation;
     std::unique_ptr<Platform::IRemoteConfigService> remoteConfig;
+    // The tuning of this build's advertising and remote-config stand-ins
+    // (no delays, for runs that should not wait on the wall clock); none:
+    // sdk_settings.json in the data directory, read when they are made. Needs
+    // a running engine, whose main-thread queue they answer through.
+    std::optional<Platform::SdkSettings> sdkSettings;
 };
 
 class GameServices {
@@ -61,11 +62,10 @@ public:
     // The services built last and still alive, or null.
     static GameServices* Current();
 
-
     // What the facades forward to.
     using Registry = std::unordered_map<std::type_index, void*>;
-    using Bus = std::map<Observer::EventType,
-                         Platform::ListenerList<Observer::EventType, const std::any&>>;
+    using Bus =
+        std::map<Observer::EventType, Platform::ListenerList<Observer::EventType, const std::any&>>;
     Registry& ServiceRegistry() { return registry; }
     Bus& EventBus() { return bus; }
     std::unique_ptr<DataStorage::DataStorage>& StorageSlot() { return storage; }

@@ -37,13 +37,15 @@ void LevelManager::Initialize() {
     }
     for (auto* chapter : chapters) chapter->Initialize();
 
+    LevelSystem::LevelData* const pin = pinned;
     if (levels.empty()) {
-        Vantlog::LogError("The level catalogue has no levels!!!");
-        return;
+        if (!pin) Vantlog::LogError("The level catalogue has no levels!!!");
+    } else {
+        const std::int32_t index = ClampedIndex(LevelIndex());
+        SetLevelIndex(index);
+        SetCurrentLevel(levels[static_cast<std::size_t>(index)]);
     }
-    const std::int32_t index = ClampedIndex(LevelIndex());
-    SetLevelIndex(index);
-    SetCurrentLevel(levels[static_cast<std::size_t>(index)]);
+    if (pin) currentLevel = pinned = pin;
 }
 
 void LevelManager::SetCurrentLevel(LevelSystem::LevelData* level) {
@@ -51,6 +53,7 @@ void LevelManager::SetCurrentLevel(LevelSystem::LevelData* level) {
         Vantlog::LogError("Cannot play no level!!!");
         return;
     }
+    pinned = nullptr;
     currentLevel = level;
     if (!level->Tutorial() && level->Chapter())
         if (LevelSystem::LevelData* tutorial = level->Chapter()->NextTut()) currentLevel = tutorial;

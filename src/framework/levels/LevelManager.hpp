@@ -25,6 +25,11 @@ public:
     std::int32_t CompletedLevelCount() const;
 
     void Initialize();
+    // From the next Initialize on, `level` is the current level whatever the
+    // stored index says (the stored index is kept as Initialize leaves it):
+    // for runs of one level. It may be a record outside the catalogue. A later
+    // SetCurrentLevel ends it.
+    void PinCurrentLevel(LevelSystem::LevelData* level) { pinned = level; }
     // Plays `level` next, or the first unwon tutorial of its chapter if it is
     // an ordinary level of a chapter whose tutorials are not all won. Stores
     // where the player is and saves.
@@ -41,6 +46,7 @@ private:
     std::vector<LevelSystem::ChapterData*> chapters;
     std::vector<LevelSystem::LevelData*> levels;
     LevelSystem::LevelData* currentLevel = nullptr;
+    LevelSystem::LevelData* pinned = nullptr;
 };
 
 }  // namespace Vantoril::LevelSystem

@@ -7,37 +7,24 @@
 #include <set>
 #include <utility>
 
-#include "framework/ads/Ads.hpp"
-#include "framework/ads/NetworkMediation.hpp"
-#include "framework/analytics/Analytics.hpp"
+#include "framework/ads/OfflineMediation.hpp"
 #include "framework/analytics/AppEventsAnalytics.hpp"
 #include "framework/analytics/AttributionAnalytics.hpp"
 #include "framework/analytics/SocialAnalytics.hpp"
-#include "framework/core/MainThreadRunner.hpp"
-#include "framework/core/ServiceLocator.hpp"
 #include "framework/data/DataStorage.hpp"
 #include "framework/data/GameData.hpp"
 #include "framework/levels/CatalogueLoader.hpp"
 #include "framework/levels/LevelManager.hpp"
-#include "framework/remote_settings/RemoteConfig.hpp"
-#include "framework/skins/SkinDataManager.hpp"
-#include "framework/skins/SkinListLoader.hpp"
-#include "game/GameComponents.hpp"
+#include "framework/levels/RecordReader.hpp"
+#include "game/boot/Game.hpp"
 #include "game/session/ScriptPlayer.hpp"
 #include "game/session/StoredValues.hpp"
-#include "game/ui/UIController.hpp"
 #include "game/views/ILevel.hpp"
 #include "game/views/Level.hpp"
 #include "game/views/Player.hpp"
 #include "platform/app/HeadlessDriver.hpp"
-#include "platform/files/DataDirectory.hpp"
-#include "platform/files/FileError.hpp"
-#include "platform/input/Input.hpp"
-#include "platform/navigation/NavigationComponents.hpp"
-#include "platform/physics/PhysicsComponents.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/sdk/BuildSettings.hpp"
+#include "platform/sdk/SdkSettings.hpp"
 #include "platform/templates/Instantiate.hpp"
 #include "platform/templates/TemplateLibrary.hpp"
 
@@ -45,10 +32,8 @@ namespace Lurkwood::Session {
 
 namespace {
 
-using Vantoril::GameCore::ServiceLocator;
 using Vantoril::LevelSystem::LevelData;
 using Vantoril::LevelSystem::LevelManager;
-using Vantoril::SkinSystem::SkinDataManager;
 using Views::GameState;
 
 // The level's end event comes from a delay of two seconds that the frame loop
@@ -56,23 +41,18 @@ using Views::GameState;
 // stops on its own.
 constexpr double kTail = 2.0;
 constexpr double kTailGrace = 0.25;
+// The loading screen has no time-out of its own; a run gives up on a launch
+// whose services never answer after this long.
+constexpr std::chrono::seconds kBootLimit{30};
 
 // Level templates are named "levels/..."; records live apart from them.
 constexpr const char* kLevelsFolder = "levels";
 constexpr const char* kRecordsFolder = "records";
 
-struct Records {
-    std::unique_ptr<LevelManager> catalogue;
-    std::unique_ptr<SkinDataManager> skins;
-};
-
-Records LoadRecords(const std::filesystem::path& assetRoot, bool withSkins) {
+std::unique_ptr<LevelManager> LoadCatalogue(const std::filesystem::path& assetRoot) {
     try {
-        const Vantoril::Records::RecordFiles files(assetRoot);
-        Records records;
-        records.catalogue = Vantoril::LevelSystem::CatalogueLoader::Load(files);
-        if (withSkins) records.skins = Vantoril::SkinSystem::SkinListLoader::Load(files);
-        return records;
+        return Vantoril::LevelSystem::CatalogueLoader::Load(
+            Vantoril::Records::RecordFiles(assetRoot));
     } catch (const std::exception& e) {
         throw SessionError(e.what());
     }
@@ -133,56 +113,55 @@ Platform::GameObject* FindByName(Platform::GameObject& object, std::string_view 
     return nullptr;
 }
 
-// Registers for the run's length what nobody else serves, and only that.
-class Registrations {
+// A frame driver that also times each frame for the run's listener.
+class TimedDriver final : public Platform::IFrameDriver {
 public:
-    template <class T>
-    void Add(T* service) {
-        if (ServiceLocator::IsRegistered<T>()) return;
-        ServiceLocator::Register<T>(service);
-        undo.push_back([] { ServiceLocator::Unregister<T>(); });
+    TimedDriver(Platform::IFrameDriver& inner, const LevelObserver& observer,
+                std::function<void(const FrameTiming&)> onFrame)
+        : inner(inner), observer(observer), onFrame(std::move(onFrame)) {}
+
+    void StepFrame() override {
+        if (!onFrame) return inner.StepFrame();
+        FrameTiming timing;
+        timing.before = StateNow();
+        const auto start = std::chrono::steady_clock::now();
+        inner.StepFrame();
+        timing.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        timing.after = StateNow();
+        onFrame(timing);
     }
-    ~Registrations() {
-        for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
-    }
+    bool QuitRequested() const override { return inner.QuitRequested(); }
 
 private:
-    std::vector<std::function<void()>> undo;
+    GameState StateNow() const {
+        return observer.Level() ? observer.Level()->State() : GameState::Loading;
+    }
+    Platform::IFrameDriver& inner;
+    const LevelObserver& observer;
+    std::function<void(const FrameTiming&)> onFrame;
 };
 
-// Gives the process-wide data directory and storage back when the run ends.
-class DataDirectoryScope {
-public:
-    explicit DataDirectoryScope(const std::filesystem::path& dir) : overridden(!dir.empty()) {
-        try {
-            if (overridden) Platform::DataDirectory::SetOverride(dir);
-            Vantoril::DataStorage::GameData::ResetStorage();
-            path = Platform::DataDirectory::Path();
-        } catch (const std::exception& e) {
-            Restore();
-            throw SessionError(std::string("data directory: ") + e.what());
-        }
+std::vector<std::unique_ptr<Vantoril::AnalyticsSystem::IAnalytics>> Providers(
+    bool realAnalytics, std::unique_ptr<RecordingAnalytics> recorder) {
+    std::vector<std::unique_ptr<Vantoril::AnalyticsSystem::IAnalytics>> providers;
+    if (realAnalytics) {
+        providers.push_back(std::make_unique<Vantoril::AnalyticsSystem::AttributionAnalytics>());
+        providers.push_back(std::make_unique<Vantoril::AnalyticsSystem::AppEventsAnalytics>());
+        providers.push_back(std::make_unique<Vantoril::AnalyticsSystem::SocialAnalytics>());
     }
-    ~DataDirectoryScope() { Restore(); }
-    const std::filesystem::path& Path() const { return path; }
+    providers.push_back(std::move(recorder));
+    return providers;
+}
 
-private:
-    void Restore() {
-        Vantoril::DataStorage::GameData::ResetStorage();
-        if (overridden) Platform::DataDirectory::ClearOverride();
-        overridden = false;
-    }
-    bool overridden;
-    std::filesystem::path path;
-};
-
-std::optional<std::string> EndedResult(const std::vector<RecordedReport>& reports) {
-    for (auto it = reports.rbegin(); it != reports.rend(); ++it) {
-        if (it->moment != "OnLevelEnded" || !it->params) continue;
-        if (const auto* result = it->params->TryGet("result"))
-            if (const auto* text = std::get_if<std::string>(result)) return *text;
-    }
-    return std::nullopt;
+// The stand-ins as tuned for runs that do not wait on the wall clock.
+Platform::SdkSettings ImmediateServices() {
+    Platform::SdkSettings settings;
+    settings.ads.loadDelaySeconds = 0;
+    settings.remoteConfig.fetchSeconds = 0;
+    settings.analytics.dependencyCheckSeconds = 0;
+    settings.analytics.socialInitializeSeconds = 0;
+    return settings;
 }
 
 }  // namespace
@@ -202,220 +181,140 @@ std::string_view ToString(EndReason reason) {
 }
 
 std::vector<std::string> ListLevels(const std::filesystem::path& assetRoot) {
-    const Records records = LoadRecords(assetRoot, false);
+    const auto catalogue = LoadCatalogue(assetRoot);
     std::vector<std::string> out;
-    for (const auto* level : CatalogueLevels(*records.catalogue)) out.push_back(level->Id());
-    for (auto& name : LooseTemplates(assetRoot, *records.catalogue)) out.push_back(std::move(name));
+    for (const auto* level : CatalogueLevels(*catalogue)) out.push_back(level->Id());
+    for (auto& name : LooseTemplates(assetRoot, *catalogue)) out.push_back(std::move(name));
     return out;
 }
 
 RunResult RunLevel(const RunOptions& options) {
-    Records records = LoadRecords(options.assetRoot, true);
-    LevelData* record = nullptr;
-    for (auto* level : CatalogueLevels(*records.catalogue))
-        if (level->Id() == options.levelId) record = level;
+    auto reports = std::make_shared<std::vector<RecordedReport>>();
+    const ScriptPlayer* scriptClock = nullptr;
+    GameOptions boot;
+    boot.assetRoot = options.assetRoot;
+    boot.services.dataDir = options.dataDir;
+    boot.services.analytics = Providers(
+        options.realAnalytics, std::make_unique<RecordingAnalytics>(reports, [&scriptClock] {
+            return scriptClock ? scriptClock->LevelTime() : 0.0;
+        }));
+    if (!options.serviceDelays) boot.services.sdkSettings = ImmediateServices();
+    if (!options.adNetwork)
+        boot.services.mediation = std::make_unique<Vantoril::AdsSystem::OfflineMediation>();
+    // A record outside the catalogue must outlive the game that plays it.
     std::unique_ptr<LevelData> looseRecord;
-    if (!record) {
-        const auto loose = LooseTemplates(options.assetRoot, *records.catalogue);
-        if (std::find(loose.begin(), loose.end(), options.levelId) == loose.end())
-            throw UnknownLevelError("unknown level '" + options.levelId +
-                                    "' (lurkwood --list-levels prints every level id)");
-        looseRecord = LooseRecord(options.levelId);
-        record = looseRecord.get();
-    }
-
-    Platform::TemplateLibrary library(options.assetRoot);
-    RegisterGameComponents();
-    std::shared_ptr<const Platform::Template> levelTemplate;
+    std::optional<Game> game;
     try {
-        levelTemplate = library.Load(record->LevelTemplate());
-    } catch (const std::exception& e) {
-        throw SessionError("level '" + record->Id() + "': " + e.what());
+        game.emplace(std::move(boot));
+    } catch (const BootError& e) {
+        throw SessionError(e.what());
     }
 
-    const DataDirectoryScope dataDirectory(options.dataDir);
-    const auto buildSettings = options.assetRoot / Platform::BuildSettings::kFileName;
-    std::error_code ec;
-    if (std::filesystem::exists(buildSettings, ec))
-        Platform::BuildSettings::Install(Platform::BuildSettings::LoadFile(buildSettings));
+    LevelData* record = nullptr;
+    if (!options.levelId.empty()) {
+        for (auto* level : CatalogueLevels(game->Catalogue()))
+            if (level->Id() == options.levelId) record = level;
+        if (!record) {
+            const auto loose = LooseTemplates(options.assetRoot, game->Catalogue());
+            if (std::find(loose.begin(), loose.end(), options.levelId) == loose.end())
+                throw UnknownLevelError("unknown level '" + options.levelId +
+                                        "' (lurkwood --list-levels prints every level id)");
+            looseRecord = LooseRecord(options.levelId);
+            record = looseRecord.get();
+        }
+        try {
+            const auto levelTemplate = game->Templates().Load(record->LevelTemplate());
+            const auto check = Platform::InstantiateDetached(*levelTemplate);
+            if (!dynamic_cast<Views::ILevel*>(check->GetComponent<Views::Level>()))
+                throw SessionError("the root of template '" + record->LevelTemplate() +
+                                   "' has no level component (a Level that is an ILevel)");
+        } catch (const std::exception& e) {
+            throw SessionError("level '" + record->Id() + "': " + e.what());
+        }
+        game->PlayLevel(record);
+    }
 
     RunResult result;
-    result.level = record->Id();
-    result.levelTemplate = record->LevelTemplate();
-    result.seed = options.seed;
-    auto reports = std::make_shared<std::vector<RecordedReport>>();
     {
-        Platform::Engine engine;
-        engine.Random().Seed(options.seed);
-        Platform::HeadlessDriver driver(engine);
-        driver.SetPacedToWallClock(options.pacedToWallClock);
-        // Subscribed before the input state is made, so that what it feeds
-        // in a frame's input phase is applied in that same frame.
-        ScriptPlayer script(engine, options.script);
-        Platform::Input::Current();
+        Platform::HeadlessDriver headless(game->Engine());
+        headless.SetPacedToWallClock(options.pacedToWallClock);
+        LevelObserver observer(
+            game->Engine(), [&game] { return game->Level(); },
+            [&scriptClock] { return scriptClock ? scriptClock->LevelTime() : 0.0; });
+        observer.onPhase = options.onPhase;
+        observer.Turns().onAppend = options.onTurn;
+        ScriptPlayer script(game->Engine(), options.script,
+                            [&observer] { return observer.Attach(); });
+        scriptClock = &script;
+        TimedDriver driver(headless, observer, options.onFrame);
 
-        // A save that fails ends the step that asked for it, not the game: the
-        // storage has logged it, and the files on disk are as they were.
-        const auto initialize = [](auto& part) {
-            try {
-                part.Initialize();
-            } catch (const Platform::FileError&) {
+        const auto bootStart = std::chrono::steady_clock::now();
+        std::optional<EndReason> reason;
+        const auto finished = [&]() -> bool {
+            if (!script.Started()) {
+                if (game->GameStartUp() && !game->Level())
+                    throw SessionError("the game scene opened without its level (see the log)");
+                if (std::chrono::steady_clock::now() - bootStart > kBootLimit)
+                    throw SessionError(
+                        "the game scene did not open within " +
+                        std::to_string(
+                            std::chrono::duration_cast<std::chrono::seconds>(kBootLimit).count()) +
+                        " s: the launch services never reported ready");
+                return false;
             }
+            const double realTime = game->Engine().Clock().realTime;
+            if (observer.EndEvent())
+                reason = EndReason::GameEnd;
+            else if (observer.EndedAtRealTime() &&
+                     realTime + 1e-9 >= *observer.EndedAtRealTime() + kTail + kTailGrace)
+                reason = EndReason::Tail;
+            else if (script.LevelTime() + 1e-9 >= options.maxSeconds)
+                reason = EndReason::TimeLimit;
+            return reason.has_value();
         };
-        initialize(*records.catalogue);
-        initialize(*records.skins);
-        TurnLog turns;
-        turns.onAppend = options.onTurn;
-        Registrations services;
-        services.Add<LevelManager>(records.catalogue.get());
-        services.Add<SkinDataManager>(records.skins.get());
-        services.Add<TurnLog>(&turns);
-        Vantoril::GameCore::MainThreadRunner::Instance();
+        if (game->Run(driver, finished) == RunEnd::Quit) reason = EndReason::Quit;
 
-        std::vector<std::unique_ptr<Vantoril::AnalyticsSystem::IAnalytics>> providers;
-        if (options.realAnalytics) {
-            providers.push_back(
-                std::make_unique<Vantoril::AnalyticsSystem::AttributionAnalytics>());
-            providers.push_back(std::make_unique<Vantoril::AnalyticsSystem::AppEventsAnalytics>());
-            providers.push_back(std::make_unique<Vantoril::AnalyticsSystem::SocialAnalytics>());
-        }
-        providers.push_back(std::make_unique<RecordingAnalytics>(
-            reports, [&script] { return script.LevelTime(); }));
-        Vantoril::AnalyticsSystem::Analytics::Reset(std::move(providers));
-        // The service threads hold on to the main-thread queue: they stop
-        // here, while the engine still runs, however the run ends.
-        struct AnalyticsScope {
-            ~AnalyticsScope() { Vantoril::AnalyticsSystem::Analytics::Reset(); }
-        } analyticsScope;
-        struct LaunchScope {
-            bool launched;
-            ~LaunchScope() {
-                if (!launched) return;
-                Vantoril::AdsSystem::Ads::Reset();
-                Vantoril::RemoteConfig::RemoteConfig::Reset();
-            }
-        } launchScope{options.launchServices};
-        // The stand-in network's fills are draws of the run too.
-        if (options.launchServices)
-            Vantoril::AdsSystem::Ads::Reset(
-                std::make_unique<Vantoril::AdsSystem::NetworkMediation>(options.seed));
-        Vantoril::AnalyticsSystem::Analytics::Initialize([launch = options.launchServices] {
-            if (!launch) return;
-            Vantoril::RemoteConfig::RemoteConfig::Fetch(
-                [] { Vantoril::AdsSystem::Ads::Initialize([] {}); });
-        });
-
-        Platform::GameObject* root = nullptr;
-        Views::Level* level = nullptr;
-        Views::ILevel* playable = nullptr;
-        try {
-            root = Platform::Instantiate(*levelTemplate);
-            level = root->GetComponent<Views::Level>();
-            playable = dynamic_cast<Views::ILevel*>(level);
-            if (!playable)
-                throw SessionError("level '" + record->Id() + "': the root of template '" +
-                                   record->LevelTemplate() +
-                                   "' has no level component (a Level that is an ILevel)");
-        } catch (...) {
-            if (root) engine.DestroyImmediate(root);
-            throw;
-        }
-        level->levelData = record;
-        playable->SetLevelData(record);
-        level->Initialize();
-        services.Add<Views::ILevel>(playable);
-        // The in-level interface comes with the level's template until the
-        // game scene has one of its own.
-        UI::UIController* ui = root->GetComponentInChildren<UI::UIController>(true);
-        if (ui) {
-            ui->Initialize();
-            services.Add<UI::UIController>(ui);
-        }
-        result.states.push_back({playable->State(), 0});
-        if (options.onPhase) options.onPhase(result.states.back());
-
-        bool gameEnded = false;
-        std::optional<bool> endedWin;
-        playable->OnGameEndEvent += Platform::Listener<bool>(&result, "GameEnd", [&](bool win) {
-            if (!endedWin) endedWin = win;
-            gameEnded = true;
-        });
-        std::optional<double> endedRealTime;
-        engine.OnEndOfFrame += Platform::Listener<>(&result, "Phases", [&] {
-            const GameState state = playable->State();
-            if (result.states.empty() || result.states.back().state != state) {
-                result.states.push_back({state, script.LevelTime()});
-                if (options.onPhase) options.onPhase(result.states.back());
-                if (state == GameState::Ended && !endedRealTime) {
-                    endedRealTime = engine.Clock().realTime;
-                    result.outcomeTime = script.LevelTime();
-                }
-            }
-        });
-
-        const auto finished = [&]() -> std::optional<EndReason> {
-            if (gameEnded) return EndReason::GameEnd;
-            if (endedRealTime &&
-                engine.Clock().realTime + 1e-9 >= *endedRealTime + kTail + kTailGrace)
-                return EndReason::Tail;
-            if (Platform::QuitSignal::Requested()) return EndReason::Quit;
-            if (script.Started() && script.LevelTime() + 1e-9 >= options.maxSeconds)
-                return EndReason::TimeLimit;
-            return std::nullopt;
-        };
-        while (true) {
-            if (const auto reason = finished()) {
-                result.endedBy = *reason;
-                break;
-            }
-            if (!options.onFrame) {
-                driver.StepFrames(1);
-                continue;
-            }
-            FrameTiming timing;
-            timing.before = playable->State();
-            const auto start = std::chrono::steady_clock::now();
-            driver.StepFrames(1);
-            timing.seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            timing.after = playable->State();
-            options.onFrame(timing);
-        }
-
-        result.frames = engine.Clock().frameCount;
+        result.level =
+            game->Catalogue().CurrentLevel() ? game->Catalogue().CurrentLevel()->Id() : "";
+        record = game->Catalogue().CurrentLevel();
+        result.levelTemplate = record ? record->LevelTemplate() : "";
+        result.seed = options.seed;
+        result.endedBy = reason.value_or(EndReason::Quit);
+        result.frames = script.LevelFrames();
         result.duration = script.LevelTime();
-        if (endedWin)
-            result.outcome = *endedWin ? "win" : "lost";
-        else if (endedRealTime)
-            result.outcome = EndedResult(*reports).value_or("none");
-        if (result.outcome == "win") result.stars = record->TempStar();
-        if (const auto* timer = playable->PlayerTimer())
-            result.remainingTime = timer->Remaining;
-        else if (result.outcome == "win")
-            result.remainingTime =
-                record->Time();  // a level without a countdown wins with all of it
-        if (auto* player = FindByName(*root, "Player")) {
-            result.player = player->transform().Position();
-            // The ragdoll character's own object stays put; its hip walks.
-            if (auto* figure = player->GetComponent<Views::Player>())
-                if (Platform::Transform* hip = figure->Hip()) result.player = hip->Position();
+        result.states = observer.States();
+        result.turns = observer.Turns().Turns();
+        result.outcomeTime = observer.OutcomeTime();
+        if (Views::ILevel* level = observer.Level()) {
+            if (const auto won = level->Outcome()) result.outcome = *won ? "win" : "lost";
+            if (result.outcome == "win" && record) result.stars = record->TempStar();
+            if (const auto* timer = level->PlayerTimer())
+                result.remainingTime = timer->Remaining;
+            else if (result.outcome == "win" && record)
+                result.remainingTime =
+                    record->Time();  // a level without a countdown wins with all of it
+            if (auto* root = dynamic_cast<Platform::Component*>(level))
+                if (auto* player = FindByName(root->gameObject(), "Player")) {
+                    result.player = player->transform().Position();
+                    // The ragdoll character's own object stays put; its hip walks.
+                    if (auto* figure = player->GetComponent<Views::Player>())
+                        if (Platform::Transform* hip = figure->Hip())
+                            result.player = hip->Position();
+                }
         }
-        result.turns = turns.Turns();
-
-        playable->OnGameEndEvent.RemoveOwner(&result);
-        engine.OnEndOfFrame.RemoveOwner(&result);
-        if (ui) ui->CleanUp();
-        level->CleanUp();
+        // What the file says, not what memory holds: a value the level set but
+        // never saved is not part of the save.
+        try {
+            const Vantoril::DataStorage::DataStorage saved(
+                Vantoril::DataStorage::GameData::kFileName);
+            result.stored = StoredValues(saved.Data());
+        } catch (const std::exception& e) {
+            throw SessionError(std::string("reading the save file back: ") + e.what());
+        }
+        scriptClock = nullptr;
     }
+    game.reset();
     result.analytics = *reports;
-    // What the file says, not what memory holds: a value the level set but
-    // never saved is not part of the save.
-    try {
-        const Vantoril::DataStorage::DataStorage saved(Vantoril::DataStorage::GameData::kFileName);
-        result.stored = StoredValues(saved.Data());
-    } catch (const std::exception& e) {
-        throw SessionError(std::string("reading the save file back: ") + e.what());
-    }
     return result;
 }
 

@@ -1,12 +1,8 @@
 #pragma once
 // One level played headless from start to outcome, for bug reproductions,
-// bots and level checks: the launch services, the level record and its
-// template, a scripted input, and everything the run left behind.
-//
-// The run owns the process-wide state it touches while it lasts (the data
-// directory override, the storage, the analytics providers, its services in
-// the registry) and gives it back at the end. Main thread only; one run at a
-// time.
+// bots and level checks: the game as it boots (launcher, loading screen,
+// game scene), a script player, an observer of the level, and the report of
+// everything the run left behind. Main thread only; one run at a time.
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -18,6 +14,7 @@
 #include <vector>
 
 #include "game/session/InputScript.hpp"
+#include "game/session/LevelObserver.hpp"
 #include "game/session/RecordingAnalytics.hpp"
 #include "game/session/TurnLog.hpp"
 #include "game/views/GameState.hpp"
@@ -37,11 +34,6 @@ public:
     using SessionError::SessionError;
 };
 
-struct PhaseChange {
-    Views::GameState state = Views::GameState::Loading;
-    double t = 0;  // level time of the first frame that showed it
-};
-
 // One frame of a run as the wall clock saw it: the level's phase at its
 // start and at its end, and how long the frame took to compute.
 struct FrameTiming {
@@ -53,19 +45,27 @@ struct FrameTiming {
 struct RunOptions {
     std::filesystem::path assetRoot;  // records and templates
     std::filesystem::path dataDir;    // empty: the usual application data directory
-    std::string levelId;  // a record id, or the name of a template outside the catalogue
+    // A record id, or the name of a template outside the catalogue; empty:
+    // the current level of the save, as a launch picks it.
+    std::string levelId;
     InputScript script;
     double maxSeconds = 120;  // of game time from the level's first frame
     std::uint64_t seed = 1;
     // The providers of this build next to the recorder; tests may leave them
     // out to keep their journals and threads away.
     bool realAnalytics = true;
-    // Frames follow the wall clock, for watching a run (the stand-in
-    // services answer in wall-clock time too); otherwise as fast as it goes.
+    // Frames follow the wall clock, for watching a run; otherwise as fast as
+    // it goes.
     bool pacedToWallClock = false;
-    // Remote settings and advertising start once analytics is ready, as when
-    // the game launches; otherwise the run leaves them alone.
-    bool launchServices = false;
+    // Advertising through the local stand-in network, which loads, fills and
+    // retries on its own thread in wall-clock time, as when the game
+    // launches; otherwise through an offline network that is ready at once
+    // and fills nothing, so that a run's report repeats exactly.
+    bool adNetwork = false;
+    // The stand-in services answer after their usual wall-clock delays (or
+    // those of sdk_settings.json in the data directory); otherwise at once,
+    // so a run does not wait on the wall clock.
+    bool serviceDelays = false;
     // Told of every frame, for measurements; empty: frames are not timed.
     std::function<void(const FrameTiming&)> onFrame;
     // Told of each phase change and each pursuer's turn as they happen.
@@ -77,7 +77,7 @@ enum class EndReason {
     GameEnd,    // the level raised its end event (two seconds after the outcome)
     Tail,       // two seconds after the outcome, without the end event
     TimeLimit,  // maxSeconds of game time went by first
-    Quit,       // Ctrl+C
+    Quit,       // Ctrl+C or SIGTERM: the settings were saved as on a pause
 };
 
 std::string_view ToString(EndReason reason);
@@ -93,8 +93,8 @@ struct RunResult {
     // when such a level is not won.
     std::optional<float> remainingTime;
     EndReason endedBy = EndReason::TimeLimit;
-    double duration = 0;  // level time of the last frame
-    std::uint64_t frames = 0;
+    double duration = 0;       // level time of the last frame
+    std::uint64_t frames = 0;  // from the level's first frame
     std::vector<PhaseChange> states;
     std::vector<Turn> turns;
     std::optional<Platform::Vector3> player;  // at the end; a ragdoll character by its hip
@@ -103,7 +103,8 @@ struct RunResult {
 };
 
 // Throws UnknownLevelError for an id no record or template has, and
-// SessionError for any other fault that keeps the run from starting.
+// SessionError for any other fault that keeps the run from starting or the
+// game scene from opening (launch services that never report ready).
 RunResult RunLevel(const RunOptions& options);
 
 // Every level id RunLevel accepts: the catalogue's in play order (per chapter,

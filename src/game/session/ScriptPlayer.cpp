@@ -10,8 +10,9 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(Platform::Engine& engine, InputScript script)
-    : engine(engine), script(std::move(script)) {
+ScriptPlayer::ScriptPlayer(Platform::Engine& engine, InputScript script,
+                           std::function<bool()> levelReady)
+    : engine(engine), script(std::move(script)), levelReady(std::move(levelReady)) {
     engine.OnInput += Platform::Listener<>(this, "ScriptPlayer", [this] { Feed(); });
 }
 
@@ -23,10 +24,16 @@ double ScriptPlayer::LevelTime() const {
     return started ? engine.Clock().gameTime - firstFrameGameTime : 0;
 }
 
+std::uint64_t ScriptPlayer::LevelFrames() const {
+    return started ? engine.Clock().frameCount - firstFrame + 1 : 0;
+}
+
 void ScriptPlayer::Feed() {
     if (!started) {
+        if (levelReady && !levelReady()) return;
         started = true;
         firstFrameGameTime = engine.Clock().gameTime;
+        firstFrame = engine.Clock().frameCount;
     }
     const double now = LevelTime();
     const auto& events = script.Events();

@@ -1,13 +1,12 @@
 #pragma once
 // Plays an input script into the engine's input at the scripted times. Level
-// time is game time from the level's first frame (the first step after the
-// player was made), and an event is fed in the first frame whose level time
-// reaches its t.
-//
-// Make it before anything touches Platform::Input on that engine: its input
-// hook then runs ahead of the input state's, so what it feeds is seen by the
-// very frame the event is due in, not one frame later.
+// time is game time from the level's first frame: the first frame whose
+// input phase finds `levelReady` true (without it, the first frame after the
+// player was made). An event is fed in the first frame whose level time
+// reaches its t, and that very frame sees it.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 
 #include "game/session/InputScript.hpp"
 #include "platform/scene/Engine.hpp"
@@ -16,7 +15,8 @@ namespace Lurkwood::Session {
 
 class ScriptPlayer {
 public:
-    ScriptPlayer(Platform::Engine& engine, InputScript script);
+    ScriptPlayer(Platform::Engine& engine, InputScript script,
+                 std::function<bool()> levelReady = {});
     ~ScriptPlayer();
     ScriptPlayer(const ScriptPlayer&) = delete;
     ScriptPlayer& operator=(const ScriptPlayer&) = delete;
@@ -24,6 +24,8 @@ public:
     bool Started() const { return started; }
     // Level time of the current frame; 0 before the first.
     double LevelTime() const;
+    // Frames since the level's first, that one included.
+    std::uint64_t LevelFrames() const;
     std::size_t FedCount() const { return next; }
 
 private:
@@ -31,7 +33,9 @@ private:
 
     Platform::Engine& engine;
     InputScript script;
+    std::function<bool()> levelReady;
     std::size_t next = 0;
+    std::uint64_t firstFrame = 0;
     bool started = false;
     double firstFrameGameTime = 0;
 };

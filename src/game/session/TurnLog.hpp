@@ -1,31 +1,14 @@
 #pragma once
-// What each pursuer did in the pursuer phase, in turn order. The level flow
-// appends one turn per pursuer; runs and their reports read it back. The
-// running session registers its log in the service registry as TurnLog.
+// The pursuers' turns of a run, in turn order, as the level raised them.
 #include <functional>
-#include <string>
-#include <string_view>
 #include <vector>
+
+#include "game/views/PursuerTurn.hpp"
 
 namespace Lurkwood::Session {
 
-enum class TurnRoute {
-    Direct,   // walked straight to the player
-    Ladder,   // climbed a ladder set against a wall
-    Partial,  // got as near as it could and stopped
-};
-
-std::string_view ToString(TurnRoute route);
-
-struct Turn {
-    std::string pursuer;  // the pursuer's object name
-    TurnRoute route = TurnRoute::Direct;
-    std::string ladder;       // the ladder used, empty when none
-    std::string placeholder;  // where it was set, empty when none
-    // Set up at the nearest placeholder it could be carried to although no
-    // way to the player was found from any.
-    bool fallback = false;
-};
+using Turn = Views::PursuerTurn;
+using Views::TurnRoute;
 
 class TurnLog {
 public:
@@ -37,7 +20,6 @@ public:
         if (onAppend) onAppend(turns.back());
     }
     const std::vector<Turn>& Turns() const { return turns; }
-    void Clear() { turns.clear(); }
 
 private:
     std::vector<Turn> turns;

@@ -4,7 +4,6 @@
 #include <unordered_map>
 
 #include "framework/core/ServiceLocator.hpp"
-#include "game/session/TurnLog.hpp"
 #include "game/views/CameraController.hpp"
 #include "game/views/CanBeGrabbedObject.hpp"
 #include "game/views/Enemy.hpp"
@@ -37,8 +36,14 @@ void MainLevel::Read(Platform::FieldReader& fields) {
     fields.Reference("navMeshLadder", navMeshLadder);
 }
 
-float MainLevel::Now() const {
-    return static_cast<float>(Platform::Time::GameTime());
+double MainLevel::Now() const {
+    return Platform::Time::GameTime();
+}
+
+// The difference is taken before narrowing: the clock itself as a float
+// would lose precision the longer the game has run.
+float MainLevel::LevelTime() const {
+    return static_cast<float>(Now() - startTime);
 }
 
 void MainLevel::Initialize() {
@@ -131,14 +136,13 @@ Platform::Routine MainLevel::FindWay(Enemy& enemy) {
     Rebuild(navMeshEnemy);
     Platform::NavMeshPath path;  // reused by every query of this turn
     const Platform::Vector3 target = player->transform().Position();
-    auto* turns = ServiceLocator::TryGet<Session::TurnLog>();
-    Session::Turn turn;
+    PursuerTurn turn;
     turn.pursuer = enemy.gameObject().Name();
 
     // Logged before the walk: a touch may end the level while it goes on.
     if (enemy.CalculatePath(target, path)) {
-        turn.route = Session::TurnRoute::Direct;
-        if (turns) turns->Append(turn);
+        turn.route = TurnRoute::Direct;
+        OnTurn.Raise(turn);
         co_await enemy.MovePath(path, target, 0, true);
         co_return;
     }
@@ -148,11 +152,11 @@ Platform::Routine MainLevel::FindWay(Enemy& enemy) {
     if (choice.ladder && choice.placeholder) {
         Ladder& ladder = *choice.ladder;
         LadderPlaceHolder& spot = *choice.placeholder;
-        turn.route = Session::TurnRoute::Ladder;
+        turn.route = TurnRoute::Ladder;
         turn.ladder = ladder.gameObject().Name();
         turn.placeholder = spot.gameObject().Name();
         turn.fallback = choice.fallback;
-        if (turns) turns->Append(turn);
+        OnTurn.Raise(turn);
 
         ladder.Used = true;
         ladder.TurnOffNavmesh();
@@ -180,8 +184,8 @@ Platform::Routine MainLevel::FindWay(Enemy& enemy) {
     // rebuilt from the scene as it stands.
     Rebuild(navMeshEnemy);
     enemy.CalculatePath(target, path);
-    turn.route = Session::TurnRoute::Partial;
-    if (turns) turns->Append(turn);
+    turn.route = TurnRoute::Partial;
+    OnTurn.Raise(turn);
     co_await enemy.MovePath(path, target, 0, true);
 }
 
@@ -257,8 +261,9 @@ MainLevel::LadderChoice MainLevel::ChooseLadder(Enemy& enemy, Platform::NavMeshP
 void MainLevel::OnGameEnd(bool win) {
     if (state != GameState::EnemyPhase) return;
     state = GameState::Ended;
+    SetOutcome(win);
     const float remaining = playerTimer->Remaining;
-    if (levelData) levelData->OnLevelEnded(win, Now() - startTime, remaining);
+    if (levelData) levelData->OnLevelEnded(win, LevelTime(), remaining);
     if (win) {
         if (levelData) levelData->OnLevelWin(remaining);
         if (player) player->OnWin(LevelRules::MainCameraTransform(cameraController));
@@ -274,9 +279,10 @@ void MainLevel::OnGameEnd(bool win) {
 
 void MainLevel::ForceWin(int star) {
     state = GameState::Ended;
+    SetOutcome(true);
     const float remaining = LevelRules::ForcedRemainingTime(levelData, star);
     if (levelData) {
-        levelData->OnLevelEnded(true, Now() - startTime, remaining);
+        levelData->OnLevelEnded(true, LevelTime(), remaining);
         levelData->OnLevelWin(remaining);
     }
     if (player) player->OnWin(LevelRules::MainCameraTransform(cameraController));
@@ -286,8 +292,9 @@ void MainLevel::ForceWin(int star) {
 
 void MainLevel::ForceLose() {
     state = GameState::Ended;
+    SetOutcome(false);
     if (levelData) {
-        levelData->OnLevelEnded(false, Now() - startTime, 0);
+        levelData->OnLevelEnded(false, LevelTime(), 0);
         levelData->OnLevelLost();
     }
     if (player) player->OnLost();

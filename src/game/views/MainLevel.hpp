@@ -54,7 +54,7 @@ public:
     Vantoril::LevelSystem::LevelData* GetLevelData() const override { return levelData; }
     void SetLevelData(Vantoril::LevelSystem::LevelData* data) override { levelData = data; }
     Vantoril::GameCore::Timer* PlayerTimer() const override { return playerTimer.get(); }
-    float StartTime() const override { return startTime; }
+    float StartTime() const override { return static_cast<float>(startTime); }
     GameState State() const override { return state; }
 
     void ForceTimeUp() override;
@@ -79,7 +79,7 @@ private:
     Platform::Routine FindWays();
     // One pursuer's turn: the direct way when there is one, else the ladder
     // route when a ladder and a placeholder give one, else the partial route
-    // as far as the surface allows. Records the turn in the TurnLog.
+    // as far as the surface allows. Raises OnTurn before the pursuer moves.
     Platform::Routine FindWay(Enemy& enemy);
     struct LadderChoice {
         Ladder* ladder = nullptr;
@@ -99,7 +99,9 @@ private:
     // After two seconds of real time: the camera frames the result and the
     // interface hears of it.
     void AnnounceEnd(bool win, bool reframeOnPlayer);
-    float Now() const;
+    double Now() const;
+    // Game seconds since the player phase started.
+    float LevelTime() const;
 
     Player2* player = nullptr;
     std::vector<Enemy*> enemies;
@@ -110,7 +112,7 @@ private:
     CameraController* cameraController = nullptr;
     GameState state = GameState::Loading;
     std::unique_ptr<Vantoril::GameCore::Timer> playerTimer;
-    float startTime = 0;
+    double startTime = 0;
     bool playerRegistered = false;
     bool cameraRegistered = false;
 };

@@ -24,8 +24,14 @@ TutorialLevel::~TutorialLevel() {
     if (cameraRegistered) ServiceLocator::Unregister<CameraController>();
 }
 
-float TutorialLevel::Now() const {
-    return static_cast<float>(Platform::Time::GameTime());
+double TutorialLevel::Now() const {
+    return Platform::Time::GameTime();
+}
+
+// The difference is taken before narrowing: the clock itself as a float
+// would lose precision the longer the game has run.
+float TutorialLevel::LevelTime() const {
+    return static_cast<float>(Now() - startTime);
 }
 
 void TutorialLevel::Initialize() {
@@ -63,9 +69,10 @@ void TutorialLevel::OnPlayerMove() {
 void TutorialLevel::OnGameEnd(bool win) {
     if (state != GameState::PlayerPhase) return;
     state = GameState::Ended;
+    SetOutcome(win);
     // No countdown: a tutorial is scored with the level's whole time.
     const float remaining = levelData ? levelData->Time() : 0.0f;
-    if (levelData) levelData->OnLevelEnded(win, Now() - startTime, remaining);
+    if (levelData) levelData->OnLevelEnded(win, LevelTime(), remaining);
     if (win) {
         Win(remaining);
     } else {
@@ -83,16 +90,18 @@ void TutorialLevel::Win(float playerRemainTime) {
 
 void TutorialLevel::ForceWin(int star) {
     state = GameState::Ended;
+    SetOutcome(true);
     const float remaining = LevelRules::ForcedRemainingTime(levelData, star);
-    if (levelData) levelData->OnLevelEnded(true, Now() - startTime, remaining);
+    if (levelData) levelData->OnLevelEnded(true, LevelTime(), remaining);
     Win(remaining);
     AnnounceEnd(true);
 }
 
 void TutorialLevel::ForceLose() {
     state = GameState::Ended;
+    SetOutcome(false);
     if (levelData) {
-        levelData->OnLevelEnded(false, Now() - startTime, 0);
+        levelData->OnLevelEnded(false, LevelTime(), 0);
         levelData->OnLevelLost();
     }
     if (player) player->OnLost();

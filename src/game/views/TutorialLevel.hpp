@@ -41,7 +41,7 @@ public:
     void SetLevelData(Vantoril::LevelSystem::LevelData* data) override { levelData = data; }
     // A tutorial has no countdown, so the HUD shows neither timer nor Done.
     Vantoril::GameCore::Timer* PlayerTimer() const override { return nullptr; }
-    float StartTime() const override { return startTime; }
+    float StartTime() const override { return static_cast<float>(startTime); }
     GameState State() const override { return state; }
 
     // Without a countdown there is nothing to end early.
@@ -87,10 +87,12 @@ private:
     // After two seconds of real time: the camera frames the result and the
     // interface hears of it.
     void AnnounceEnd(bool win);
-    float Now() const;
+    double Now() const;
+    // Game seconds since the player phase started.
+    float LevelTime() const;
 
     GameState state = GameState::Loading;
-    float startTime = 0;
+    double startTime = 0;
     bool cameraRegistered = false;
     std::vector<Subscription> subscriptions;
 };

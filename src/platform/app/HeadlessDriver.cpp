@@ -34,6 +34,10 @@ void QuitSignal::Request() {
     quitRequested.store(true);
 }
 
+bool HeadlessDriver::QuitRequested() const {
+    return QuitSignal::Requested();
+}
+
 void HeadlessDriver::StepOne() {
     if (pacedToWallClock) {
         const auto now = std::chrono::steady_clock::now();

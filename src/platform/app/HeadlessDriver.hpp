@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/app/IFrameDriver.hpp"
 #include "platform/scene/Engine.hpp"
 
 namespace Platform {
 
-class HeadlessDriver {
+class HeadlessDriver final : public IFrameDriver {
 public:
     static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
 
@@ -24,6 +25,9 @@ public:
     bool RunUntil(const std::function<bool()>& done, double maxSeconds);
 
     float FrameTime() const { return frameTime; }
+
+    void StepFrame() override { StepOne(); }
+    bool QuitRequested() const override;
 
     // Frames still advance by the fixed frame time, but each one is held back
     // until the wall clock has caught up: for demos watched by a person, and

@@ -86,6 +86,11 @@ public:
 
     void SendApplicationPause(bool paused);
 
+    // A newly activated scene takes its first fixed step as if the game had
+    // just started, so it plays the same whatever frame it opened on (a load
+    // that waited on outside services for a varying number of frames).
+    void RestartFixedStepPhase() { fixedAccumulator = 0; }
+
     // Hooks for what lives outside the scene model.
     Event<> OnFixedStep;  // after FixedUpdate and the physics step, once per fixed step
     // Before the input state's frame: feeders (a window's event pump, a

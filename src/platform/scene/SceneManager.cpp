@@ -1,5 +1,7 @@
 #include "platform/scene/SceneManager.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "platform/log/Log.hpp"
@@ -63,6 +65,12 @@ void SceneManager::Update() {
     if (!pending) return;
     auto op = pending;
     if (!op->isPrepared) {
+        const auto& source = sources.find(op->sceneName)->second;
+        if (source.preparedFraction && op->preparing.valid() &&
+            op->preparing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            op->progress = 0.9f * std::clamp(source.preparedFraction(), 0.0f, 1.0f);
+            return;
+        }
         // Waiting here, one frame after the request, keeps headless runs
         // reproducible while the parsing still overlaps the request's frame.
         try {
@@ -95,6 +103,7 @@ void SceneManager::Activate(const std::string& name, const SceneSource& source,
     // graveyard at the end of the frame.
     auto old = std::move(active);
     active = std::make_unique<Scene>(name);
+    engine.RestartFixedStepPhase();
     if (source.build) {
         try {
             source.build(*active, prepared);

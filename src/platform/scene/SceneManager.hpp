@@ -21,12 +21,18 @@ class Engine;
 struct SceneSource {
     std::function<std::shared_ptr<void>()> prepare;  // may be empty
     std::function<void(Scene&, const std::shared_ptr<void>&)> build;
+    // How far `prepare` has got, 0 to 1, for a source that takes frames to
+    // prepare: its load reports 0.9 times that until it is done. A source
+    // without it is waited for on the frame after the request, so a headless
+    // run activates it on the same frame every time.
+    std::function<float()> preparedFraction = {};
 };
 
 class AsyncOperation {
 public:
-    // 0 when requested, 0.9 once prepared (held there while activation is held
-    // back), 1 when the new scene is active.
+    // 0 when requested, rising while a slow source prepares, 0.9 once
+    // prepared (held there while activation is held back), 1 when the new
+    // scene is active.
     float Progress() const { return progress; }
     bool IsDone() const { return done; }
     // Empty unless the load failed; the old scene then stays.

@@ -97,8 +97,10 @@ TEST_F(LevelRunTest, AnalyticsAreCapturedInOrderWithTypedParameters) {
     const RunResult result = Run("test_win", kWalkThenDone);
     std::vector<std::string> moments;
     for (const auto& report : result.analytics) moments.push_back(report.moment);
-    EXPECT_THAT(moments,
-                ::testing::ElementsAre("OnLevelStart", "OnLevelEnded", "OnLevelCompleted"));
+    // The launch's first loads come before the level: the run boots as a player's game does.
+    EXPECT_THAT(moments, ::testing::ElementsAre("OnLoadInterstitial", "OnLoadRewarded",
+                                                "OnLevelStart", "OnLevelEnded",
+                                                "OnLevelCompleted"));
 
     const RecordedReport* start = Find(result, "OnLevelStart");
     ASSERT_TRUE(start && start->params);
@@ -161,7 +163,9 @@ TEST_F(LevelRunTest, NoInputStaysLoadingUntilTheTimeLimit) {
     EXPECT_NEAR(result.duration, 5, kFrame);
     ASSERT_TRUE(result.remainingTime);
     EXPECT_FLOAT_EQ(*result.remainingTime, 30);  // the countdown never started
-    EXPECT_TRUE(result.analytics.empty());
+    std::vector<std::string> moments;
+    for (const auto& report : result.analytics) moments.push_back(report.moment);
+    EXPECT_THAT(moments, ::testing::ElementsAre("OnLoadInterstitial", "OnLoadRewarded"));
 }
 
 TEST_F(LevelRunTest, TimeLimitInsideTheTailKeepsTheDecidedOutcome) {

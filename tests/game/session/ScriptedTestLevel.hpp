@@ -11,7 +11,6 @@
 #include "framework/core/Delay.hpp"
 #include "framework/core/ServiceLocator.hpp"
 #include "framework/core/Timer.hpp"
-#include "game/session/TurnLog.hpp"
 #include "game/views/ILevel.hpp"
 #include "game/views/Level.hpp"
 #include "platform/input/Input.hpp"
@@ -54,7 +53,7 @@ public:
     Vantoril::LevelSystem::LevelData* GetLevelData() const override { return levelData; }
     void SetLevelData(Vantoril::LevelSystem::LevelData* data) override { levelData = data; }
     Vantoril::GameCore::Timer* PlayerTimer() const override { return timer.get(); }
-    float StartTime() const override { return startTime; }
+    float StartTime() const override { return static_cast<float>(startTime); }
     GameState State() const override { return state; }
 
     void ForceTimeUp() override {
@@ -65,6 +64,7 @@ public:
     void OnGameEnd(bool won) override {
         if (state != GameState::EnemyPhase) return;
         state = GameState::Ended;
+        SetOutcome(won);
         levelData->OnLevelEnded(won, LevelTime(), timer->Remaining);
         if (won)
             levelData->OnLevelWin(timer->Remaining);
@@ -80,7 +80,7 @@ public:
         if (state == GameState::Loading && (stick.x != 0 || stick.y != 0)) {
             state = GameState::PlayerPhase;
             timer->Count();
-            startTime = static_cast<float>(Platform::Time::GameTime());
+            startTime = Platform::Time::GameTime();
             levelData->OnLevelStart();
             OnGameStartEvent.Raise();
         }
@@ -101,10 +101,10 @@ private:
         state = GameState::EnemyPhase;
         pursuerStart = Platform::Time::GameTime();
         if (!pursuer.empty())
-            if (auto* log = Vantoril::GameCore::ServiceLocator::Get<Lurkwood::Session::TurnLog>())
-                log->Append({pursuer, Lurkwood::Session::TurnRoute::Ladder, "Ladder 1", "Spot 2"});
+            OnTurn.Raise(Lurkwood::Views::PursuerTurn{pursuer, Lurkwood::Views::TurnRoute::Ladder,
+                                                      "Ladder 1", "Spot 2"});
     }
-    float LevelTime() const { return static_cast<float>(Platform::Time::GameTime()) - startTime; }
+    float LevelTime() const { return static_cast<float>(Platform::Time::GameTime() - startTime); }
 
     bool win = true;
     float speed = 2;
@@ -113,7 +113,7 @@ private:
     GameState state = GameState::Loading;
     std::unique_ptr<Vantoril::GameCore::Timer> timer;
     Platform::GameObject* player = nullptr;
-    float startTime = 0;
+    double startTime = 0;
     double pursuerStart = 0;
 };
 

@@ -58,7 +58,7 @@ TEST_F(SessionCommandTest, WinWritesTheWholeReport) {
     EXPECT_EQ(report["states"][2], (nlohmann::json{{"state", "EnemyPhase"}, {"t", 2.0}}));
     EXPECT_EQ(report["turns"][0]["route"], "ladder");
     EXPECT_EQ(report["player"]["position"].size(), 3u);
-    const auto& start = report["analytics"][0];
+    const auto& start = report["analytics"][2];  // after the launch's two first loads
     EXPECT_EQ(start["moment"], "OnLevelStart");
     EXPECT_EQ(start["event"], "level_start");
     EXPECT_EQ(start["lvl"], 0);

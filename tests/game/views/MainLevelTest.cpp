@@ -6,6 +6,8 @@
 // and its clean-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TutorialSceneFixture.hpp"
 #include "game/views/CameraController.hpp"
 #include "game/views/CanBeGrabbedObject.hpp"
@@ -44,9 +46,10 @@ TEST_F(MainLevelTest, DoneEndsThePlayerPhaseAndTheWinKeepsTheTimeLeft) {
     ASSERT_TRUE(r.player.has_value());
     EXPECT_GT(r.player->z, -6.0f + 4.0f);  // walked forward for a second at 5 m/s
     // The controls report the start when the first move starts the phase.
-    ASSERT_FALSE(r.analytics.empty());
-    EXPECT_EQ(r.analytics.front().moment, "OnLevelStart");
-    EXPECT_NEAR(r.analytics.front().t, 0.5, 1e-5);
+    const auto start = std::find_if(r.analytics.begin(), r.analytics.end(),
+                                    [](const auto& report) { return report.moment == "OnLevelStart"; });
+    ASSERT_NE(start, r.analytics.end());
+    EXPECT_NEAR(start->t, 0.5, 1e-5);
 }
 
 TEST_F(MainLevelTest, WithoutAMoveTheLevelWaitsAndDoneChangesNothing) {

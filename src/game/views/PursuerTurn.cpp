@@ -1,6 +1,6 @@
-#include "game/session/TurnLog.hpp"
+#include "game/views/PursuerTurn.hpp"
 
-namespace Lurkwood::Session {
+namespace Lurkwood::Views {
 
 std::string_view ToString(TurnRoute route) {
     switch (route) {
@@ -14,4 +14,4 @@ std::string_view ToString(TurnRoute route) {
     return "unknown";
 }
 
-}  // namespace Lurkwood::Session
+}  // namespace Lurkwood::Views

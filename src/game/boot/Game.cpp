@@ -1,0 +1,135 @@
+#include "game/boot/Game.hpp"
+
+#include <exception>
+#include <utility>
+
+#include "framework/core/LauncherStartUp.hpp"
+#include "framework/core/LoadingScreen.hpp"
+#include "framework/core/ServiceLocator.hpp"
+#include "framework/core/SoundManager.hpp"
+#include "framework/levels/CatalogueLoader.hpp"
+#include "framework/levels/LevelManager.hpp"
+#include "framework/levels/RecordReader.hpp"
+#include "framework/skins/SkinDataManager.hpp"
+#include "framework/skins/SkinListLoader.hpp"
+#include "game/GameComponents.hpp"
+#include "game/views/GameStartUp.hpp"
+#include "game/views/ILevel.hpp"
+#include "platform/app/IFrameDriver.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/audio/AudioClips.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/sdk/BuildSettings.hpp"
+#include "platform/templates/TemplateLibrary.hpp"
+#include "platform/templates/TemplateSceneSource.hpp"
+
+namespace Lurkwood {
+
+using Vantoril::GameCore::ServiceLocator;
+
+namespace {
+
+// The built-in sounds. The music takes longer to make than a short headless
+// run takes to play, and nobody hears it there: it is made only for a device.
+void HandOverClips(Vantoril::GameCore::SoundManager& sound) {
+    using Platform::AudioClips;
+    if (Platform::Audio::DeviceOpen())
+        sound.backgroundMusic = AudioClips::Synthesize(AudioClips::kBackgroundMusic);
+    sound.footstep = AudioClips::Synthesize(AudioClips::kFootstep);
+    sound.buttonClick = AudioClips::Synthesize(AudioClips::kButtonClick);
+    sound.oneStar = AudioClips::Synthesize(AudioClips::kOneStar);
+    sound.twoStar = AudioClips::Synthesize(AudioClips::kTwoStar);
+    sound.threeStar = AudioClips::Synthesize(AudioClips::kThreeStar);
+    sound.tutFeedback = AudioClips::Synthesize(AudioClips::kTutFeedback);
+}
+
+}  // namespace
+
+Game::Game(GameOptions options) {
+    RegisterGameComponents();
+    engine = std::make_unique<Platform::Engine>();
+    try {
+        options.services.buildSettings = options.assetRoot / Platform::BuildSettings::kFileName;
+        services = std::make_unique<Vantoril::GameCore::GameServices>(std::move(options.services));
+        templates = std::make_unique<Platform::TemplateLibrary>(options.assetRoot);
+        const Vantoril::Records::RecordFiles files(options.assetRoot);
+        catalogue = Vantoril::LevelSystem::CatalogueLoader::Load(files);
+        skins = Vantoril::SkinSystem::SkinListLoader::Load(files);
+        // Loaded now, so a broken scene file stops the boot with its reason.
+        templates->Load(kLauncherTemplate);
+        templates->Load(kGameSceneTemplate);
+    } catch (const std::exception& e) {
+        Shutdown();
+        throw BootError(e.what());
+    }
+    ServiceLocator::Register<Platform::TemplateLibrary>(templates.get());
+    auto& scenes = engine->Scenes();
+    scenes.Register(kLauncherScene, Platform::TemplateSceneSource(*templates, kLauncherTemplate));
+    scenes.Register(Views::GameStartUp::kGameScene,
+                    Platform::TemplateSceneSource(*templates, kGameSceneTemplate));
+    scenes.LoadScene(kLauncherScene);
+    auto* launcher = Launcher();
+    if (!launcher || !launcher->loadingScreen || !launcher->soundManager) {
+        Shutdown();
+        throw BootError(std::string("the launcher scene (") + kLauncherTemplate +
+                        ") needs a LauncherStartUp with its loading screen and sound manager");
+    }
+    launcher->levelManager = catalogue.get();
+    launcher->skinDataManager = skins.get();
+    HandOverClips(*launcher->soundManager);
+}
+
+Game::~Game() {
+    Shutdown();
+}
+
+Vantoril::GameCore::LauncherStartUp* Game::Launcher() const {
+    return engine->FindObjectOfType<Vantoril::GameCore::LauncherStartUp>(true);
+}
+
+Vantoril::UI::LoadingScreen* Game::LoadingScreen() const {
+    return ServiceLocator::TryGet<Vantoril::UI::LoadingScreen>();
+}
+
+Views::GameStartUp* Game::GameStartUp() const {
+    return ServiceLocator::TryGet<Views::GameStartUp>();
+}
+
+Views::ILevel* Game::Level() const {
+    return ServiceLocator::TryGet<Views::ILevel>();
+}
+
+void Game::PlayLevel(Vantoril::LevelSystem::LevelData* level) {
+    catalogue->PinCurrentLevel(level);
+}
+
+RunEnd Game::Run(Platform::IFrameDriver& driver, const std::function<bool()>& done) {
+    while (!done()) {
+        if (driver.QuitRequested()) {
+            Pause();
+            return RunEnd::Quit;
+        }
+        driver.StepFrame();
+    }
+    return RunEnd::Done;
+}
+
+void Game::Pause() {
+    engine->SendApplicationPause(true);
+}
+
+void Game::Shutdown() {
+    if (!engine) return;
+    if (services) {
+        if (auto* startUp = GameStartUp()) startUp->Cleanup();
+        // The services' threads post to the main-thread queue, an object of
+        // the engine: they stop first.
+        services.reset();
+    }
+    engine.reset();
+    skins.reset();
+    catalogue.reset();
+    templates.reset();
+}
+
+}  // namespace Lurkwood
