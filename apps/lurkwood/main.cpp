@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     auto* levelOption = app.add_option("--level", level.levelId,
                                        "Play this level from --input and write --report "
-                                       "(ids: --list-levels)");
+                                       "(ids: --list-levels; without it, the save's current level)");
     auto* inputOption = app.add_option(
         "--input", input,
         "Input script: {\"events\": [{\"t\": 0, \"joystick\": [0, 1]}, {\"t\": 3, \"press\": "
@@ -105,13 +105,14 @@ int main(int argc, char** argv) {
                            "Play every catalogue level (or the given ones) idle, by its "
                            "solution and by its traps; print the table");
     validateCommand->add_option("ids", validate.levelIds, "Level ids (default: all)");
-    inputOption->needs(levelOption);
-    reportOption->needs(levelOption);
-    seedOption->needs(levelOption);
-    maxOption->needs(levelOption);
-    levelOption->needs(inputOption, reportOption);
-    levelOption->excludes("--seconds")->excludes("--fast")->excludes("--verbose");
-    app.get_option("--list-levels")->excludes(levelOption);
+    // A level run is asked for by its script and report; --level picks the level.
+    inputOption->needs(reportOption);
+    reportOption->needs(inputOption);
+    levelOption->needs(inputOption);
+    seedOption->needs(inputOption);
+    maxOption->needs(inputOption);
+    inputOption->excludes("--seconds")->excludes("--fast")->excludes("--verbose");
+    app.get_option("--list-levels")->excludes(levelOption)->excludes(inputOption);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
     if (!headless)
         std::fputs("lurkwood: the window build is not here yet; running headless\n", stderr);
     Platform::QuitSignal::Install();
-    if (!level.levelId.empty()) {
+    if (!input.empty()) {
         level.inputFile = input;
         level.reportFile = report;
         level.dataDir = options.dataDir;

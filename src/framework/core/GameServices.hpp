@@ -5,8 +5,9 @@
 // builds it in that order and its destruction takes them down in reverse, so
 // the advertising and analytics threads stop while everything they report
 // to still exists. The static facades (ServiceLocator, EventDispatcher,
-// GameData, Analytics, RemoteConfig, Ads) act on the services of the object
-// built last that is still alive.
+// GameData, Analytics, RemoteConfig, Ads) act on the services of the living
+// object. One lives at a time: the data directory and the outside services
+// are the process's.
 //
 // A test builds the services it needs the same way and leaves nothing
 // behind. Code that runs without one (a facade's own tests) gets a process
@@ -59,7 +60,7 @@ public:
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
 
-    // The services built last and still alive, or null.
+    // The living services, or null.
     static GameServices* Current();
 
     // What the facades forward to.
