@@ -46,6 +46,9 @@ Platform::Routine LoadingScreen::LoadSceneRoutine(std::string sceneName, float m
         progress = std::min(t / shortest, load->Progress() / kHeldBackProgress);
         co_await Platform::NextFrame{};
     }
+    // The frame that ends the wait shows it: a load that jumped to its held
+    // back 0.9 would otherwise leave the bar short of full.
+    progress = std::min(t / shortest, load->Progress() / kHeldBackProgress);
     if (launchCondition) co_await Platform::WaitUntil{launchCondition};
     load->allowSceneActivation = true;
 }
