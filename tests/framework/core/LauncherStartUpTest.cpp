@@ -54,10 +54,10 @@ protected:
         const Vantoril::Records::RecordFiles files(kRecords);
         catalogue = Vantoril::LevelSystem::CatalogueLoader::Load(files);
         skins = Vantoril::SkinSystem::SkinListLoader::Load(files);
-        engine->Scenes().Register("GameScene", {nullptr, [](Platform::Scene& scene, const auto&) {
-                                                    scene.AddRoot(std::make_unique<Platform::GameObject>(
-                                                        "Game"));
-                                                }});
+        engine->Scenes().Register(
+            "GameScene", {nullptr, [](Platform::Scene& scene, const auto&) {
+                              scene.AddRoot(std::make_unique<Platform::GameObject>("Game"));
+                          }});
         auto* root = Create("Launcher");
         launcher = root->AddComponent<LauncherStartUp>();
         launcher->levelManager = catalogue.get();
@@ -120,12 +120,11 @@ TEST_F(LauncherStartUpTest, ServicesStartOneAfterAnotherAndAdvertisingLoadsTheCu
     EXPECT_TRUE(launcher->AdsInitialized());
     const auto* level = catalogue->CurrentLevel();
     const std::string params = " location=" + level->AnalyticsId() + " level_id=" + level->Id();
-    EXPECT_THAT(*journal,
-                ::testing::ElementsAre("analytics.Initialize", "remote.SetDefaults",
-                                       "remote.FetchAndActivate", "ads.Initialize",
-                                       "ads.LoadBanner", "analytics.OnLoadInterstitial" + params,
-                                       "ads.LoadInterstitial", "analytics.OnLoadRewarded" + params,
-                                       "ads.LoadRewarded"));
+    EXPECT_THAT(*journal, ::testing::ElementsAre(
+                              "analytics.Initialize", "remote.SetDefaults",
+                              "remote.FetchAndActivate", "ads.Initialize", "ads.LoadBanner",
+                              "analytics.OnLoadInterstitial" + params, "ads.LoadInterstitial",
+                              "analytics.OnLoadRewarded" + params, "ads.LoadRewarded"));
 }
 
 TEST_F(LauncherStartUpTest, WithAnalyticsReadyAndAdvertisingNotTheFullBarWaits) {
