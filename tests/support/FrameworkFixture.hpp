@@ -1,7 +1,10 @@
 #pragma once
-// An engine fixture that also resets the framework's process-wide state.
-#include "framework/core/EventDispatcher.hpp"
-#include "framework/core/ServiceLocator.hpp"
+// An engine fixture with the framework services of its own: the registry,
+// the bus and the storage live in them and go with them, and the outside
+// services are this build's until a test installs fakes.
+#include <memory>
+
+#include "framework/core/GameServices.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace Testing {
@@ -9,15 +12,16 @@ namespace Testing {
 class FrameworkTest : public EngineTest {
 protected:
     void SetUp() override {
-        Vantoril::GameCore::ServiceLocator::Clear();
-        Vantoril::Observer::EventDispatcher::RemoveAllListeners();
         EngineTest::SetUp();
+        services = std::make_unique<Vantoril::GameCore::GameServices>();
     }
     void TearDown() override {
+        // Their threads post to the engine's main-thread queue: they stop first.
+        services.reset();
         EngineTest::TearDown();
-        Vantoril::GameCore::ServiceLocator::Clear();
-        Vantoril::Observer::EventDispatcher::RemoveAllListeners();
     }
+
+    std::unique_ptr<Vantoril::GameCore::GameServices> services;
 };
 
 }  // namespace Testing

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/core/EventDispatcher.hpp"
+#include "framework/core/GameServices.hpp"
 #include "framework/data/DataStorage.hpp"
 #include "framework/data/GameData.hpp"
 #include "framework/data/StorageCodec.hpp"
@@ -19,17 +21,16 @@ namespace Testing {
 
 class StorageTest : public ::testing::Test {
 protected:
+    // The storage and the bus come with services of the test's own, over
+    // its own data directory.
     void SetUp() override {
-        Platform::DataDirectory::SetOverride(DataDirectory());
-        Vantoril::DataStorage::GameData::ResetStorage();
-        Vantoril::Observer::EventDispatcher::RemoveAllListeners();
+        Vantoril::GameCore::GameServicesOptions options;
+        options.dataDir = DataDirectory();
+        services = std::make_unique<Vantoril::GameCore::GameServices>(std::move(options));
     }
-    void TearDown() override {
-        Vantoril::DataStorage::GameData::ResetStorage();
-        Vantoril::Observer::EventDispatcher::RemoveAllListeners();
-        Platform::DataDirectory::ClearOverride();
-    }
+    void TearDown() override { services.reset(); }
 
+    std::unique_ptr<Vantoril::GameCore::GameServices> services;
     std::filesystem::path DataDirectory() const { return scratch.Path() / "data"; }
     std::filesystem::path MainPath() const { return DataDirectory() / "data.dat"; }
     std::filesystem::path BackupPath() const { return DataDirectory() / "data.dat-bak"; }

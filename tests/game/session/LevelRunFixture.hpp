@@ -23,7 +23,6 @@ inline const std::filesystem::path kAssetRoot =
 class LevelRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Vantoril::GameCore::ServiceLocator::Clear();
         ScriptedTestLevel::Register();
         ScriptedTestLevel::cleanUps = 0;
         dir = std::filesystem::temp_directory_path() /
@@ -32,7 +31,6 @@ protected:
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
-        Vantoril::GameCore::ServiceLocator::Clear();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
