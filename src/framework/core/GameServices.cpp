@@ -7,11 +7,16 @@
 #include "framework/ads/IMediation.hpp"
 #include "framework/ads/NetworkMediation.hpp"
 #include "framework/analytics/Analytics.hpp"
+#include "framework/analytics/AppEventsAnalytics.hpp"
+#include "framework/analytics/AttributionAnalytics.hpp"
+#include "framework/analytics/SocialAnalytics.hpp"
 #include "framework/core/MainThreadRunner.hpp"
 #include "framework/data/DataStorage.hpp"
 #include "framework/remote_settings/RemoteConfig.hpp"
 #include "platform/files/DataDirectory.hpp"
 #include "platform/sdk/AdNetworkService.hpp"
+#include "platform/sdk/AppEventsService.hpp"
+#include "platform/sdk/SocialService.hpp"
 #include "platform/sdk/BuildSettings.hpp"
 #include "platform/sdk/IRemoteConfigService.hpp"
 #include "platform/sdk/RemoteConfigService.hpp"
@@ -19,8 +24,27 @@
 namespace Vantoril::GameCore {
 
 namespace {
+
 GameServices* current = nullptr;
+
+std::vector<std::unique_ptr<AnalyticsSystem::IAnalytics>> BuildProviders(
+    const std::optional<Platform::SdkSettings>& tuning) {
+    using namespace AnalyticsSystem;
+    std::vector<std::unique_ptr<IAnalytics>> providers;
+    providers.push_back(std::make_unique<AttributionAnalytics>());
+    if (tuning) {
+        providers.push_back(std::make_unique<AppEventsAnalytics>(
+            std::make_shared<Platform::AppEventsService>(tuning->analytics)));
+        providers.push_back(std::make_unique<SocialAnalytics>(
+            std::make_shared<Platform::SocialService>(tuning->analytics)));
+    } else {
+        providers.push_back(std::make_unique<AppEventsAnalytics>());
+        providers.push_back(std::make_unique<SocialAnalytics>());
+    }
+    return providers;
 }
+
+}  // namespace
 
 GameServices* GameServices::Current() {
     return current;
@@ -42,6 +66,10 @@ GameServices::GameServices(GameServicesOptions options) : previous(current) {
                 Platform::BuildSettings::Install(std::move(before));
             });
         }
+        // Left empty, the facade makes this build's providers at its first use.
+        if (options.analytics.empty() && (options.sdkSettings || !options.moreAnalytics.empty()))
+            options.analytics = BuildProviders(options.sdkSettings);
+        for (auto& provider : options.moreAnalytics) options.analytics.push_back(std::move(provider));
         AnalyticsSystem::Analytics::Reset(std::move(options.analytics));
         undo.emplace_back([] { AnalyticsSystem::Analytics::Reset(); });
         if (options.sdkSettings) {

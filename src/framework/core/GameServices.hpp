@@ -39,13 +39,17 @@ struct GameServicesOptions {
     std::filesystem::path dataDir;
     // The build's settings file; empty: none are installed.
     std::filesystem::path buildSettings;
-    // Empty: this build's three providers.
+    // Empty: this build's three providers, made once the data directory and
+    // the build settings are in place (over stand-ins tuned by sdkSettings
+    // when it is given).
     std::vector<std::unique_ptr<AnalyticsSystem::IAnalytics>> analytics;
+    // Reported to after those (a recorder of what the game reported).
+    std::vector<std::unique_ptr<AnalyticsSystem::IAnalytics>> moreAnalytics;
     // Null: this build's adapter and service.
     std::unique_ptr<AdsSystem::IMediation> mediation;
     std::unique_ptr<Platform::IRemoteConfigService> remoteConfig;
-    // The tuning of this build's advertising and remote-config stand-ins
-    // (no delays, for runs that should not wait on the wall clock); none:
+    // The tuning of this build's stand-ins for the outside services (no
+    // delays, for runs that should not wait on the wall clock); none:
     // sdk_settings.json in the data directory, read when they are made. Needs
     // a running engine, whose main-thread queue they answer through.
     std::optional<Platform::SdkSettings> sdkSettings;

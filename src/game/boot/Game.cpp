@@ -1,6 +1,9 @@
 #include "game/boot/Game.hpp"
 
 #include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <utility>
 
 #include "framework/core/LauncherStartUp.hpp"
@@ -29,18 +32,24 @@ using Vantoril::GameCore::ServiceLocator;
 
 namespace {
 
-// The built-in sounds. The music takes longer to make than a short headless
-// run takes to play, and nobody hears it there: it is made only for a device.
+// The built-in sounds. Making them takes longer than a short headless run
+// takes to play, and without a device nobody hears them: there each is a
+// silent stand-in of the same name, so what was played still shows.
+Platform::AudioClipRef Clip(std::string_view name) {
+    if (Platform::Audio::DeviceOpen()) return Platform::AudioClips::Synthesize(name);
+    return std::make_shared<const Platform::AudioClip>(
+        std::string(name), Platform::AudioClips::kSampleRate, 1, std::vector<float>(1, 0.0f));
+}
+
 void HandOverClips(Vantoril::GameCore::SoundManager& sound) {
     using Platform::AudioClips;
-    if (Platform::Audio::DeviceOpen())
-        sound.backgroundMusic = AudioClips::Synthesize(AudioClips::kBackgroundMusic);
-    sound.footstep = AudioClips::Synthesize(AudioClips::kFootstep);
-    sound.buttonClick = AudioClips::Synthesize(AudioClips::kButtonClick);
-    sound.oneStar = AudioClips::Synthesize(AudioClips::kOneStar);
-    sound.twoStar = AudioClips::Synthesize(AudioClips::kTwoStar);
-    sound.threeStar = AudioClips::Synthesize(AudioClips::kThreeStar);
-    sound.tutFeedback = AudioClips::Synthesize(AudioClips::kTutFeedback);
+    sound.backgroundMusic = Clip(AudioClips::kBackgroundMusic);
+    sound.footstep = Clip(AudioClips::kFootstep);
+    sound.buttonClick = Clip(AudioClips::kButtonClick);
+    sound.oneStar = Clip(AudioClips::kOneStar);
+    sound.twoStar = Clip(AudioClips::kTwoStar);
+    sound.threeStar = Clip(AudioClips::kThreeStar);
+    sound.tutFeedback = Clip(AudioClips::kTutFeedback);
 }
 
 }  // namespace

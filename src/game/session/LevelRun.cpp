@@ -8,9 +8,6 @@
 #include <utility>
 
 #include "framework/ads/OfflineMediation.hpp"
-#include "framework/analytics/AppEventsAnalytics.hpp"
-#include "framework/analytics/AttributionAnalytics.hpp"
-#include "framework/analytics/SocialAnalytics.hpp"
 #include "framework/data/DataStorage.hpp"
 #include "framework/data/GameData.hpp"
 #include "framework/levels/CatalogueLoader.hpp"
@@ -142,18 +139,6 @@ private:
     std::function<void(const FrameTiming&)> onFrame;
 };
 
-std::vector<std::unique_ptr<Vantoril::AnalyticsSystem::IAnalytics>> Providers(
-    bool realAnalytics, std::unique_ptr<RecordingAnalytics> recorder) {
-    std::vector<std::unique_ptr<Vantoril::AnalyticsSystem::IAnalytics>> providers;
-    if (realAnalytics) {
-        providers.push_back(std::make_unique<Vantoril::AnalyticsSystem::AttributionAnalytics>());
-        providers.push_back(std::make_unique<Vantoril::AnalyticsSystem::AppEventsAnalytics>());
-        providers.push_back(std::make_unique<Vantoril::AnalyticsSystem::SocialAnalytics>());
-    }
-    providers.push_back(std::move(recorder));
-    return providers;
-}
-
 // The stand-ins as tuned for runs that do not wait on the wall clock.
 Platform::SdkSettings ImmediateServices() {
     Platform::SdkSettings settings;
@@ -194,10 +179,11 @@ RunResult RunLevel(const RunOptions& options) {
     GameOptions boot;
     boot.assetRoot = options.assetRoot;
     boot.services.dataDir = options.dataDir;
-    boot.services.analytics = Providers(
-        options.realAnalytics, std::make_unique<RecordingAnalytics>(reports, [&scriptClock] {
-            return scriptClock ? scriptClock->LevelTime() : 0.0;
-        }));
+    auto recorder = std::make_unique<RecordingAnalytics>(
+        reports, [&scriptClock] { return scriptClock ? scriptClock->LevelTime() : 0.0; });
+    // Without this build's providers the recorder is the only one.
+    (options.realAnalytics ? boot.services.moreAnalytics : boot.services.analytics)
+        .push_back(std::move(recorder));
     if (!options.serviceDelays) boot.services.sdkSettings = ImmediateServices();
     if (!options.adNetwork)
         boot.services.mediation = std::make_unique<Vantoril::AdsSystem::OfflineMediation>();
