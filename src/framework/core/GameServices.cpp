@@ -16,10 +16,10 @@
 #include "platform/files/DataDirectory.hpp"
 #include "platform/sdk/AdNetworkService.hpp"
 #include "platform/sdk/AppEventsService.hpp"
-#include "platform/sdk/SocialService.hpp"
 #include "platform/sdk/BuildSettings.hpp"
 #include "platform/sdk/IRemoteConfigService.hpp"
 #include "platform/sdk/RemoteConfigService.hpp"
+#include "platform/sdk/SocialService.hpp"
 
 namespace Vantoril::GameCore {
 
@@ -69,9 +69,14 @@ GameServices::GameServices(GameServicesOptions options) : previous(current) {
         // Left empty, the facade makes this build's providers at its first use.
         if (options.analytics.empty() && (options.sdkSettings || !options.moreAnalytics.empty()))
             options.analytics = BuildProviders(options.sdkSettings);
-        for (auto& provider : options.moreAnalytics) options.analytics.push_back(std::move(provider));
+        for (auto& provider : options.moreAnalytics)
+            options.analytics.push_back(std::move(provider));
         AnalyticsSystem::Analytics::Reset(std::move(options.analytics));
         undo.emplace_back([] { AnalyticsSystem::Analytics::Reset(); });
+        if (options.adFillSeed && !options.mediation) {
+            if (!options.sdkSettings) options.sdkSettings = Platform::SdkSettings::Load();
+            options.sdkSettings->ads.seed = *options.adFillSeed;
+        }
         if (options.sdkSettings) {
             if (!options.remoteConfig) {
                 auto* runner = MainThreadRunner::Instance();

@@ -13,6 +13,7 @@
 // behind. Code that runs without one (a facade's own tests) gets a process
 // default registry, bus and storage.
 #include <any>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -53,6 +54,9 @@ struct GameServicesOptions {
     // sdk_settings.json in the data directory, read when they are made. Needs
     // a running engine, whose main-thread queue they answer through.
     std::optional<Platform::SdkSettings> sdkSettings;
+    // The fill decisions of this build's advertising stand-in drawn from this
+    // seed (a level run's own) instead of the tuning's.
+    std::optional<std::uint64_t> adFillSeed;
 };
 
 class GameServices {

@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "framework/core/LauncherStartUp.hpp"
 #include "framework/core/LoadingScreen.hpp"

@@ -185,7 +185,10 @@ RunResult RunLevel(const RunOptions& options) {
     (options.realAnalytics ? boot.services.moreAnalytics : boot.services.analytics)
         .push_back(std::move(recorder));
     if (!options.serviceDelays) boot.services.sdkSettings = ImmediateServices();
-    if (!options.adNetwork)
+    // The stand-in network's fills are draws of the run too.
+    if (options.adNetwork)
+        boot.services.adFillSeed = options.seed;
+    else
         boot.services.mediation = std::make_unique<Vantoril::AdsSystem::OfflineMediation>();
     // A record outside the catalogue must outlive the game that plays it.
     std::unique_ptr<LevelData> looseRecord;
@@ -195,6 +198,7 @@ RunResult RunLevel(const RunOptions& options) {
     } catch (const BootError& e) {
         throw SessionError(e.what());
     }
+    game->Engine().Random().Seed(options.seed);
 
     LevelData* record = nullptr;
     if (!options.levelId.empty()) {
