@@ -83,6 +83,23 @@ BENCHMARK_CAPTURE(BM_WholeLevelHeadless, open, "levels/Test_Open")->Unit(benchma
 BENCHMARK_CAPTURE(BM_WholeLevelHeadless, level_2_03_solved, "2-03", kSolve2_03)
     ->Unit(benchmark::kMillisecond);
 
+// The boot as a level run sees it, in the process: records and scenes
+// loaded, the launcher's services, the loading screen's two seconds of
+// frames, the level built and its first frame, then the ordered shutdown.
+void BM_BootToFirstLevelFrame(benchmark::State& state) {
+    Platform::Log::SetConsoleEnabled(false);
+    const auto dataDir = std::filesystem::temp_directory_path() / "lurkwood-boot-bench";
+    auto options = BenchRun("levels/Test_Open", dataDir);
+    options.maxSeconds = 0;  // holds on the level's first frame
+    for (auto _ : state) {
+        std::filesystem::remove_all(dataDir);
+        const auto result = Lurkwood::Session::RunLevel(options);
+        benchmark::DoNotOptimize(result.frames);
+    }
+    std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(BM_BootToFirstLevelFrame)->Unit(benchmark::kMillisecond);
+
 using Lurkwood::Views::GameState;
 
 // Wall-clock time of every frame that saw the pursuer phase (it held at the
