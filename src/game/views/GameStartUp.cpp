@@ -31,6 +31,8 @@ void GameStartUp::LoadLevel() {
     auto* catalogue = ServiceLocator::Get<Vantoril::LevelSystem::LevelManager>();
     auto* templates = ServiceLocator::Get<Platform::TemplateLibrary>();
     Vantoril::LevelSystem::LevelData* record = catalogue->CurrentLevel();
+    // An empty catalogue has said so already; the hook's failure line names this one.
+    if (!record) throw std::runtime_error("the catalogue has no current level to play");
     Platform::GameObject* copy =
         Platform::Instantiate(*templates->Load(record->LevelTemplate()), &gameObject());
     copy->SetActive(true);
