@@ -66,6 +66,16 @@ GameServices::GameServices(GameServicesOptions options) : previous(current) {
                 Platform::BuildSettings::Install(std::move(before));
             });
         }
+        // Read here, from the data directory just set.
+        if (!options.sdkSettings && (options.withoutServiceDelays || options.adFillSeed))
+            options.sdkSettings = Platform::SdkSettings::Load();
+        if (options.withoutServiceDelays) {
+            options.sdkSettings->ads.loadDelaySeconds = 0;
+            options.sdkSettings->remoteConfig.fetchSeconds = 0;
+            options.sdkSettings->analytics.dependencyCheckSeconds = 0;
+            options.sdkSettings->analytics.socialInitializeSeconds = 0;
+        }
+        if (options.adFillSeed) options.sdkSettings->ads.seed = *options.adFillSeed;
         // Left empty, the facade makes this build's providers at its first use.
         if (options.analytics.empty() && (options.sdkSettings || !options.moreAnalytics.empty()))
             options.analytics = BuildProviders(options.sdkSettings);
@@ -73,10 +83,6 @@ GameServices::GameServices(GameServicesOptions options) : previous(current) {
             options.analytics.push_back(std::move(provider));
         AnalyticsSystem::Analytics::Reset(std::move(options.analytics));
         undo.emplace_back([] { AnalyticsSystem::Analytics::Reset(); });
-        if (options.adFillSeed && !options.mediation) {
-            if (!options.sdkSettings) options.sdkSettings = Platform::SdkSettings::Load();
-            options.sdkSettings->ads.seed = *options.adFillSeed;
-        }
         if (options.sdkSettings) {
             if (!options.remoteConfig) {
                 auto* runner = MainThreadRunner::Instance();

@@ -49,11 +49,13 @@ struct GameServicesOptions {
     // Null: this build's adapter and service.
     std::unique_ptr<AdsSystem::IMediation> mediation;
     std::unique_ptr<Platform::IRemoteConfigService> remoteConfig;
-    // The tuning of this build's stand-ins for the outside services (no
-    // delays, for runs that should not wait on the wall clock); none:
-    // sdk_settings.json in the data directory, read when they are made. Needs
-    // a running engine, whose main-thread queue they answer through.
+    // The tuning of this build's stand-ins for the outside services; none:
+    // sdk_settings.json in the data directory. Needs a running engine, whose
+    // main-thread queue they answer through.
     std::optional<Platform::SdkSettings> sdkSettings;
+    // The stand-ins answer without their wall-clock delays, for runs that
+    // should not wait on the wall clock; the rest of their tuning stays.
+    bool withoutServiceDelays = false;
     // The fill decisions of this build's advertising stand-in drawn from this
     // seed (a level run's own) instead of the tuning's.
     std::optional<std::uint64_t> adFillSeed;

@@ -10,6 +10,7 @@
 #include "framework/remote_settings/RemoteConfig.hpp"
 #include "framework/skins/SkinDataManager.hpp"
 #include "platform/app/Application.hpp"
+#include "platform/files/FileError.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/scene/Object.hpp"
 #include "platform/templates/FieldReader.hpp"
@@ -26,9 +27,17 @@ void LauncherStartUp::Initialize() {
     Platform::Input::SetMultiTouchEnabled(false);
     Platform::Application::SetSleepTimeout(Platform::Application::kNeverSleep);
 
-    levelManager->Initialize();
+    // A save that fails ends the step that asked for it, not the launch: the
+    // storage has logged it, and the files on disk are as they were.
+    const auto initialize = [](auto& part) {
+        try {
+            part.Initialize();
+        } catch (const Platform::FileError&) {
+        }
+    };
+    initialize(*levelManager);
     ServiceLocator::Register<LevelSystem::LevelManager>(levelManager);
-    skinDataManager->Initialize();
+    initialize(*skinDataManager);
     ServiceLocator::Register<SkinSystem::SkinDataManager>(skinDataManager);
 
     // Analytics, remote settings and advertising start strictly one after

@@ -43,7 +43,13 @@ void LevelManager::Initialize() {
     } else {
         const std::int32_t index = ClampedIndex(LevelIndex());
         SetLevelIndex(index);
-        SetCurrentLevel(levels[static_cast<std::size_t>(index)]);
+        try {
+            SetCurrentLevel(levels[static_cast<std::size_t>(index)]);
+        } catch (...) {
+            // Its save failed (and said so); the pinned level still plays.
+            if (pin) currentLevel = pinned = pin;
+            throw;
+        }
     }
     if (pin) currentLevel = pinned = pin;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/core/IStartUp.hpp"
 #include "framework/core/LauncherStartUp.hpp"
 #include "framework/core/LoadingScreen.hpp"
 #include "framework/core/ServiceLocator.hpp"
@@ -21,6 +22,7 @@
 #include "platform/app/IFrameDriver.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/AudioClips.hpp"
+#include "platform/files/DataDirectory.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/sdk/BuildSettings.hpp"
 #include "platform/templates/TemplateLibrary.hpp"
@@ -60,6 +62,9 @@ Game::Game(GameOptions options) {
     try {
         options.services.buildSettings = options.assetRoot / Platform::BuildSettings::kFileName;
         services = std::make_unique<Vantoril::GameCore::GameServices>(std::move(options.services));
+        // Made or refused now, so that a data directory the game may not use
+        // stops the boot with its reason.
+        Platform::DataDirectory::Path();
         templates = std::make_unique<Platform::TemplateLibrary>(options.assetRoot);
         const Vantoril::Records::RecordFiles files(options.assetRoot);
         catalogue = Vantoril::LevelSystem::CatalogueLoader::Load(files);
@@ -71,6 +76,14 @@ Game::Game(GameOptions options) {
         Shutdown();
         throw BootError(e.what());
     }
+    engine->OnHookFailure +=
+        Platform::Listener<const Platform::Component*, const std::string&, const std::string&>(
+            this, "StartUpFailure",
+            [this](const Platform::Component* component, const std::string& hook,
+                   const std::string& what) {
+                if (!startUpFailure && dynamic_cast<const Vantoril::GameCore::IStartUp*>(component))
+                    startUpFailure = component->Describe() + " failed in " + hook + ": " + what;
+            });
     ServiceLocator::Register<Platform::TemplateLibrary>(templates.get());
     auto& scenes = engine->Scenes();
     scenes.Register(kLauncherScene, Platform::TemplateSceneSource(*templates, kLauncherTemplate));

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -102,6 +103,10 @@ public:
     // What the system does when it sends the app to the background.
     void Pause();
 
+    // Why a scene's start-up failed, if one did: the game cannot go on from
+    // there (the first failure is kept).
+    const std::optional<std::string>& StartUpFailure() const { return startUpFailure; }
+
 private:
     void Shutdown();
 
@@ -110,6 +115,7 @@ private:
     std::unique_ptr<Platform::TemplateLibrary> templates;
     std::unique_ptr<Vantoril::LevelSystem::LevelManager> catalogue;
     std::unique_ptr<Vantoril::SkinSystem::SkinDataManager> skins;
+    std::optional<std::string> startUpFailure;
 };
 
 }  // namespace Lurkwood

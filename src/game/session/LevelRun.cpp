@@ -139,16 +139,6 @@ private:
     std::function<void(const FrameTiming&)> onFrame;
 };
 
-// The stand-ins as tuned for runs that do not wait on the wall clock.
-Platform::SdkSettings ImmediateServices() {
-    Platform::SdkSettings settings;
-    settings.ads.loadDelaySeconds = 0;
-    settings.remoteConfig.fetchSeconds = 0;
-    settings.analytics.dependencyCheckSeconds = 0;
-    settings.analytics.socialInitializeSeconds = 0;
-    return settings;
-}
-
 }  // namespace
 
 std::string_view ToString(EndReason reason) {
@@ -184,7 +174,7 @@ RunResult RunLevel(const RunOptions& options) {
     // Without this build's providers the recorder is the only one.
     (options.realAnalytics ? boot.services.moreAnalytics : boot.services.analytics)
         .push_back(std::move(recorder));
-    if (!options.serviceDelays) boot.services.sdkSettings = ImmediateServices();
+    boot.services.withoutServiceDelays = !options.serviceDelays;
     // The stand-in network's fills are draws of the run too.
     if (options.adNetwork)
         boot.services.adFillSeed = options.seed;
@@ -241,6 +231,7 @@ RunResult RunLevel(const RunOptions& options) {
         const auto bootStart = std::chrono::steady_clock::now();
         std::optional<EndReason> reason;
         const auto finished = [&]() -> bool {
+            if (const auto& failure = game->StartUpFailure()) throw SessionError(*failure);
             if (!script.Started()) {
                 if (game->GameStartUp() && !game->Level())
                     throw SessionError("the game scene opened without its level (see the log)");

@@ -54,6 +54,7 @@ Engine& Engine::Get() {
 void Engine::ReportHookFailure(const Component* component, const char* hook, const char* what) {
     Log::Error(
         fmt::format("{} failed in {}: {}", component ? component->Describe() : "?", hook, what));
+    if (current) current->OnHookFailure.Raise(component, std::string(hook), std::string(what));
 }
 
 std::vector<Scene*> Engine::OpenScenes() const {

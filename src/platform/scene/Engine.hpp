@@ -100,6 +100,8 @@ public:
     // Raised once by the destructor, after every scene object is gone and
     // before the engine's own systems go.
     Event<> OnShutdown;
+    // A hook that threw: the component (null when unknown), the hook, what it said.
+    Event<const Component*, const std::string&, const std::string&> OnHookFailure;
 
     // Upper bound of fixed steps in one frame, so a long frame cannot spiral.
     int maxFixedStepsPerFrame = 8;
