@@ -13,11 +13,11 @@ constexpr double kTimeTolerance = 1e-6;
 ScriptPlayer::ScriptPlayer(Platform::Engine& engine, InputScript script,
                            std::function<bool()> levelReady)
     : engine(engine), script(std::move(script)), levelReady(std::move(levelReady)) {
-    engine.OnInput += Platform::Listener<>(this, "ScriptPlayer", [this] { Feed(); });
+    engine.OnFeedInput += Platform::Listener<>(this, "ScriptPlayer", [this] { Feed(); });
 }
 
 ScriptPlayer::~ScriptPlayer() {
-    engine.OnInput.RemoveOwner(this);
+    engine.OnFeedInput.RemoveOwner(this);
 }
 
 double ScriptPlayer::LevelTime() const {

@@ -121,8 +121,9 @@ void Engine::Step(float realDeltaSeconds) {
     }
     if (steps == maxFixedStepsPerFrame) fixedAccumulator = std::min(fixedAccumulator, step);
 
-    OnInput.Raise();
+    OnFeedInput.Raise();
     input->BeginFrame(clock.realTime);
+    OnInput.Raise();
     ForEachLive([](Component& c) { c.Update(); }, "Update");
     routines.RunFrame();
     tweens.Update(clock.deltaTime, clock.unscaledDeltaTime);

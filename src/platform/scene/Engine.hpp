@@ -4,8 +4,9 @@
 // One frame (Step):
 //   scene loads -> Start of newly enabled components -> fixed steps
 //   (FixedUpdate, then the physics step, as often as accumulated scaled time
-//   allows) -> input feeders -> the input state's frame -> Update -> routines
-//   -> tweens -> LateUpdate -> end-of-frame destroys -> render hooks.
+//   allows) -> input feeders -> the input state's frame -> input readers ->
+//   Update -> routines -> tweens -> LateUpdate -> end-of-frame destroys ->
+//   render hooks.
 // The engine owns its systems (input state, physics world): built with it in
 // that order, before any scene, and torn down in reverse after the last
 // scene object is gone.
@@ -95,6 +96,9 @@ public:
     Event<> OnFixedStep;  // after FixedUpdate and the physics step, once per fixed step
     // Before the input state's frame: feeders (a window's event pump, a
     // script) hand in what happened, and this very frame sees it.
+    Event<> OnFeedInput;
+    // After the input state's frame, before Update: its readers (the
+    // interface's pointer handling).
     Event<> OnInput;
     Event<> OnEndOfFrame;  // after destroys: rendering and debug-line expiry
     // Raised once by the destructor, after every scene object is gone and

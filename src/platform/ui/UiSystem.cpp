@@ -53,7 +53,7 @@ void Execute(const Ref<GameObject>& target, Call call) {
 UiSystem::UiSystem(Engine& engine, std::shared_ptr<UiResources> resources)
     : engine(&engine), resources(std::move(resources)), previous(current) {
     current = this;
-    // The input state takes its frame first: its listener is added when it is made.
+    // The engine runs the input state's frame before its readers on OnInput.
     InputState& input = Input::Current();
     input.SetUiHitTest([this](const Vector2& p) { return IsOverUi(p); });
     engine.OnInput += Listener<>(this, kInputTag, [this] { ProcessInput(); });
