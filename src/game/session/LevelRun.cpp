@@ -110,12 +110,14 @@ Platform::GameObject* FindByName(Platform::GameObject& object, std::string_view 
     return nullptr;
 }
 
-// A frame driver that also times each frame for the run's listener.
+// A frame driver that also times each of the level's frames for the run's
+// listener; the launcher's and the loading screen's frames are not the
+// level's, so the listener counts level time from its first call.
 class TimedDriver final : public Platform::IFrameDriver {
 public:
     TimedDriver(Platform::IFrameDriver& inner, const LevelObserver& observer,
-                std::function<void(const FrameTiming&)> onFrame)
-        : inner(inner), observer(observer), onFrame(std::move(onFrame)) {}
+                const ScriptPlayer& script, std::function<void(const FrameTiming&)> onFrame)
+        : inner(inner), observer(observer), script(script), onFrame(std::move(onFrame)) {}
 
     void StepFrame() override {
         if (!onFrame) return inner.StepFrame();
@@ -126,7 +128,8 @@ public:
         timing.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         timing.after = StateNow();
-        onFrame(timing);
+        // The script starts in the input phase of the level's first frame.
+        if (script.Started()) onFrame(timing);
     }
     bool QuitRequested() const override { return inner.QuitRequested(); }
 
@@ -136,6 +139,7 @@ private:
     }
     Platform::IFrameDriver& inner;
     const LevelObserver& observer;
+    const ScriptPlayer& script;
     std::function<void(const FrameTiming&)> onFrame;
 };
 
@@ -226,7 +230,7 @@ RunResult RunLevel(const RunOptions& options) {
         ScriptPlayer script(game->Engine(), options.script,
                             [&observer] { return observer.Attach(); });
         scriptClock = &script;
-        TimedDriver driver(headless, observer, options.onFrame);
+        TimedDriver driver(headless, observer, script, options.onFrame);
 
         const auto bootStart = std::chrono::steady_clock::now();
         std::optional<EndReason> reason;

@@ -66,7 +66,8 @@ struct RunOptions {
     // those of sdk_settings.json in the data directory); otherwise at once,
     // so a run does not wait on the wall clock.
     bool serviceDelays = false;
-    // Told of every frame, for measurements; empty: frames are not timed.
+    // Told of every frame from the level's first, for measurements; empty:
+    // frames are not timed.
     std::function<void(const FrameTiming&)> onFrame;
     // Told of each phase change and each pursuer's turn as they happen.
     std::function<void(const PhaseChange&)> onPhase;

@@ -101,6 +101,7 @@ void RagdollLevel::ForceLose() {
 void RagdollLevel::End(bool win, float remaining) {
     if (state == GameState::Ended) return;
     state = GameState::Ended;
+    SetOutcome(win);
     StopPlayer();
     if (levelData) {
         levelData->OnLevelEnded(win, Now() - startTime, remaining);
