@@ -73,6 +73,22 @@ TEST_F(LevelRunTest, RunEndsWithTheEndEventTwoSecondsAfterTheOutcome) {
     EXPECT_EQ(result.frames, static_cast<std::uint64_t>(result.duration * 60 + 1.5));
 }
 
+// The launcher's and the loading screen's frames are not the level's: a
+// frame listener counting level time from its first call must meet the
+// level on that call and hear every frame of it, and no other.
+TEST_F(LevelRunTest, TheFrameListenerHearsTheLevelsFramesOnly) {
+    auto options = Options("test_win", kWalkThenDone);
+    std::uint64_t heard = 0;
+    std::vector<GameState> firstStates;
+    options.onFrame = [&](const Lurkwood::Session::FrameTiming& frame) {
+        if (heard++ == 0) firstStates = {frame.before, frame.after};
+    };
+    const RunResult result = Lurkwood::Session::RunLevel(options);
+    EXPECT_EQ(heard, result.frames);
+    // The first move is scripted at 0 s: the first frame heard starts play.
+    EXPECT_THAT(firstStates, ::testing::ElementsAre(GameState::Loading, GameState::PlayerPhase));
+}
+
 // The walk and the turns come from the level: played by the shipped level
 // flow, the report holds where its player stood and what its pursuer did.
 TEST_F(LevelRunTest, ThePlayerAndTheTurnsOfTheShippedLevelFlowReachTheResult) {
@@ -98,9 +114,9 @@ TEST_F(LevelRunTest, AnalyticsAreCapturedInOrderWithTypedParameters) {
     std::vector<std::string> moments;
     for (const auto& report : result.analytics) moments.push_back(report.moment);
     // The launch's first loads come before the level: the run boots as a player's game does.
-    EXPECT_THAT(moments, ::testing::ElementsAre("OnLoadInterstitial", "OnLoadRewarded",
-                                                "OnLevelStart", "OnLevelEnded",
-                                                "OnLevelCompleted"));
+    EXPECT_THAT(moments,
+                ::testing::ElementsAre("OnLoadInterstitial", "OnLoadRewarded", "OnLevelStart",
+                                       "OnLevelEnded", "OnLevelCompleted"));
 
     const RecordedReport* start = Find(result, "OnLevelStart");
     ASSERT_TRUE(start && start->params);
