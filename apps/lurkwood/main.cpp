@@ -83,9 +83,10 @@ int main(int argc, char** argv) {
                    "own; for trying out level files)")
         ->check(kNotEmpty)
         ->check(CLI::ExistingDirectory);
-    auto* levelOption = app.add_option("--level", level.levelId,
-                                       "Play this level from --input and write --report "
-                                       "(ids: --list-levels; without it, the save's current level)");
+    auto* levelOption =
+        app.add_option("--level", level.levelId,
+                       "Play this level from --input and write --report "
+                       "(ids: --list-levels; without it, the save's current level)");
     auto* inputOption = app.add_option(
         "--input", input,
         "Input script: {\"events\": [{\"t\": 0, \"joystick\": [0, 1]}, {\"t\": 3, \"press\": "

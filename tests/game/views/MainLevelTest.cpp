@@ -46,8 +46,9 @@ TEST_F(MainLevelTest, DoneEndsThePlayerPhaseAndTheWinKeepsTheTimeLeft) {
     ASSERT_TRUE(r.player.has_value());
     EXPECT_GT(r.player->z, -6.0f + 4.0f);  // walked forward for a second at 5 m/s
     // The controls report the start when the first move starts the phase.
-    const auto start = std::find_if(r.analytics.begin(), r.analytics.end(),
-                                    [](const auto& report) { return report.moment == "OnLevelStart"; });
+    const auto start = std::find_if(r.analytics.begin(), r.analytics.end(), [](const auto& report) {
+        return report.moment == "OnLevelStart";
+    });
     ASSERT_NE(start, r.analytics.end());
     EXPECT_NEAR(start->t, 0.5, 1e-5);
 }
