@@ -2,6 +2,7 @@
 
 #include "framework/core/ServiceLocator.hpp"
 #include "framework/skins/SkinDataManager.hpp"
+#include "platform/render/FigureRenderer.hpp"
 #include "platform/templates/ComponentRegistry.hpp"
 
 namespace Vantoril::SkinSystem {
@@ -21,6 +22,10 @@ void SkinSelector::OnDestroy() {
     CleanUp();
 }
 
+void SkinSelector::Read(Platform::FieldReader& fields) {
+    fields.Enum("colors", colors, {{"player", Wearer::Player}, {"pursuer", Wearer::Pursuer}});
+}
+
 SkinDataManager* SkinSelector::Manager() const {
     const auto alive = managerAlive.lock();
     return alive && alive->alive ? manager : nullptr;
@@ -32,8 +37,26 @@ void SkinSelector::Initialize() {
     managerAlive = manager ? manager->Token() : std::weak_ptr<Platform::LifeToken>();
     skins = GetComponentsInChildren<Skin>(true);
     if (!manager) return;
-    for (Skin* skin : skins) skin->Bind(*manager);
+    for (Skin* skin : skins) {
+        skin->Bind(*manager);
+        Dress(*skin);
+    }
     manager->OnSkinChanged += SkinListener(this, &SkinSelector::OnSkinChanged);
+}
+
+void SkinSelector::Dress(const Skin& model) const {
+    if (!model.Data() || colors == Wearer::None) return;
+    const auto& set =
+        colors == Wearer::Player ? model.Data()->PlayerColors() : model.Data()->PursuerColors();
+    if (!set) return;
+    for (auto* figure : model.GetComponentsInChildren<Platform::FigureRenderer>(true)) {
+        figure->skinColor = set->skinColor;
+        figure->topColor = set->topColor;
+        figure->bottomColor = set->bottomColor;
+        figure->shoeColor = set->shoeColor;
+        figure->hairColor = set->hairColor;
+        figure->accentColor = set->accentColor;
+    }
 }
 
 void SkinSelector::CleanUp() {

@@ -2,6 +2,11 @@
 // Shows, of the skin models under a character, those of the current skin.
 // Initialize takes the skin list from the service registry, collects every
 // model below (inactive ones too) and follows skin changes until CleanUp.
+//
+// Authored field "colors" ("player" or "pursuer"): which of a skin record's
+// colour sets dresses the figures of this character's models, so that a
+// skin's colours are written once, in its record. Without it, or for a
+// record without that set, the figures keep their own colours.
 #include <memory>
 #include <vector>
 
@@ -11,11 +16,18 @@
 #include "platform/math/Math.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Event.hpp"
+#include "platform/templates/FieldReader.hpp"
 
 namespace Vantoril::SkinSystem {
 
 class SkinSelector : public Platform::Component, public GameCore::IEntity {
 public:
+    enum class Wearer { None, Player, Pursuer };
+
+    void Read(Platform::FieldReader& fields);
+    Wearer Colors() const { return colors; }
+    void SetColors(Wearer wearer) { colors = wearer; }
+
     ~SkinSelector() override;
     void OnDestroy() override;
 
@@ -35,10 +47,12 @@ public:
 private:
     void OnSkinChanged(SkinData& skin);
     void Show(const SkinData* skin);
+    void Dress(const Skin& model) const;
 
     SkinDataManager* manager = nullptr;
     std::weak_ptr<Platform::LifeToken> managerAlive;
     std::vector<Skin*> skins;
+    Wearer colors = Wearer::None;
 };
 
 }  // namespace Vantoril::SkinSystem

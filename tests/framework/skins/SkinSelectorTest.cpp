@@ -168,6 +168,19 @@ TEST_F(SkinTemplateTest, AModelOfAnUnknownSkinIsLoggedAndNeverShown) {
         log.Contains(Platform::LogLevel::Error, "Odd/Old (Skin) shows the unknown skin retired"));
 }
 
+TEST_F(SkinTemplateTest, ASelectorDressedByAnUnknownCharacterDoesNotLoad) {
+    Write("characters/Bad.json",
+          R"({"name": "Bad", "components": [{"type": "SkinSelector", "colors": "monster"}]})");
+    Platform::TemplateLibrary library(Root());
+    try {
+        library.Load("characters/Bad");
+        ADD_FAILURE() << "loaded";
+    } catch (const Platform::TemplateError& e) {
+        EXPECT_EQ(e.component, "SkinSelector");
+        EXPECT_EQ(e.field, "colors");
+    }
+}
+
 TEST_F(SkinTemplateTest, ASkinWithoutItsSkinIdDoesNotLoad) {
     Write("characters/Bad.json", R"({"name": "Bad", "components": [{"type": "Skin"}]})");
     Platform::TemplateLibrary library(Root());

@@ -5,13 +5,13 @@
 #include <map>
 #include <set>
 
-#include "framework/skins/Skin.hpp"
+#include "framework/core/ServiceLocator.hpp"
+#include "framework/skins/SkinDataManager.hpp"
 #include "game/render/LevelPictureFixture.hpp"
 #include "game/views/CanBeGrabbedObject.hpp"
 #include "game/views/Enemy.hpp"
 #include "game/views/Player2.hpp"
 #include "platform/render/Camera.hpp"
-#include "platform/render/FigureRenderer.hpp"
 #include "platform/render/Highlight.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/scene/Transform.hpp"
@@ -28,14 +28,15 @@ Lurkwood::Views::Player2& PlayerOf(Platform::Engine& engine) {
     return *player;
 }
 
-// The body colour of the model `skin` dresses the player in.
-Platform::Color TopColorOf(Platform::Engine& engine, const std::string& skin) {
-    for (auto* model : PlayerOf(engine).GetComponentsInChildren<Vantoril::SkinSystem::Skin>(true))
-        if (model->DataId() == skin)
-            if (auto* figure = model->GetComponent<Platform::FigureRenderer>()) {
-                return figure->topColor;
-            }
-    throw std::runtime_error("the player has no model of skin " + skin);
+// The body colour the record of `skin` dresses the player in.
+Platform::Color TopColorOf(const std::string& skin) {
+    const auto* skins =
+        Vantoril::GameCore::ServiceLocator::Get<Vantoril::SkinSystem::SkinDataManager>();
+    if (!skins) throw std::runtime_error("the run has no skin list");
+    const auto* record = skins->Find(skin);
+    if (!record || !record->PlayerColors())
+        throw std::runtime_error("no player colours for skin " + skin);
+    return record->PlayerColors()->topColor;
 }
 
 bool Inside(const std::optional<Vector2>& p, int width, int height) {
@@ -58,10 +59,10 @@ TEST_F(LevelPictureTest, ALevelDrawsAPictureWithSkyFloorWallsAndFigures) {
     EXPECT_LT(largest, static_cast<int>(picture.pixels.size()) / 2);
 }
 
-// Each skin's player stands where the camera projects it, in that skin's
-// colours; and pictures of two skins differ there.
+// Each skin's player stands where the camera projects it, in the colours of
+// that skin's record; and the pictures of any two skins differ there.
 TEST_F(LevelPictureTest, ThePlayerIsDrawnAtItsProjectedPositionInItsSkinColour) {
-    const std::vector<std::string> skins{"normal", "mirel", "ranger"};
+    const std::vector<std::string> skins{"normal", "mirel", "ranger", "frost"};
     std::map<std::string, Rgb> seen;
     std::map<std::string, Rgb> expected;
     for (const std::string& skin : skins) {
@@ -74,7 +75,7 @@ TEST_F(LevelPictureTest, ThePlayerIsDrawnAtItsProjectedPositionInItsSkinColour) 
                 const auto at = renderer->Project(chest);
                 ASSERT_TRUE(Inside(at, kWidth, kHeight)) << skin;
                 seen[skin] = Patch(renderer->ReadPicture(), *at, 1);
-                expected[skin] = ToRgb(TopColorOf(engine, skin));
+                expected[skin] = ToRgb(TopColorOf(skin));
             },
             skin);
     }
@@ -88,8 +89,10 @@ TEST_F(LevelPictureTest, ThePlayerIsDrawnAtItsProjectedPositionInItsSkinColour) 
                 << "looks like " << other;
         }
     }
-    EXPECT_GT(Distance(seen["normal"], seen["mirel"]), 0.2f);
-    EXPECT_GT(Distance(seen["normal"], seen["ranger"]), 0.2f);
+    for (std::size_t a = 0; a < skins.size(); ++a)
+        for (std::size_t b = a + 1; b < skins.size(); ++b)
+            EXPECT_GT(Distance(seen[skins[a]], seen[skins[b]]), 0.2f)
+                << skins[a] << " and " << skins[b] << " look alike";
 }
 
 // The oracle is the same frame drawn with the crate casting no shadow: only
