@@ -4,6 +4,9 @@
 // SDL_VIDEODRIVER=offscreen.
 //
 //   level_picture --level 1-01 --out shot.png --at 2 --size 1280x720 --skin mirel
+//
+// --solved draws the moment the level's stored solution ends the player's
+// part (the hint picture of the level), and fails when that play is no win.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include "game/GameComponents.hpp"
 #include "game/render/LevelPicture.hpp"
 #include "game/session/InputScript.hpp"
+#include "game/session/LevelChecker.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/RenderError.hpp"
 #include "platform/render/Window.hpp"
@@ -25,7 +29,7 @@ int main(int argc, char** argv) {
     std::string level = "1-01", out = "level.png", size = "1280x720", skin, input;
     std::filesystem::path assets = LURKWOOD_ASSET_DIR;
     double at = 1.0;
-    bool dev = false;
+    bool dev = false, solved = false;
     app.add_option("--level", level, "a level id or template name");
     app.add_option("--out", out, "the PNG to write");
     app.add_option("--at", at, "level time of the picture, in seconds");
@@ -34,6 +38,9 @@ int main(int argc, char** argv) {
     app.add_option("--input", input, "an input script to play up to that moment");
     app.add_option("--assets", assets, "the asset folder");
     app.add_flag("--dev", dev, "the development view: navigation mesh and debug lines");
+    app.add_flag("--solved", solved,
+                 "draw the end of the player's part instead of --at; --input defaults to "
+                 "the level's solution");
     CLI11_PARSE(app, argc, argv);
 
     int width = 0, height = 0;
@@ -59,6 +66,9 @@ int main(int argc, char** argv) {
                 std::filesystem::remove_all(dir, ec);
             }
         } removeAfter{options.dataDir};
+        if (solved && input.empty())
+            input =
+                Lurkwood::Session::LevelChecker::SolutionFile(assets / "solutions", level).string();
         if (!input.empty()) {
             std::ifstream file(input);
             if (!file) throw std::runtime_error("cannot read " + input);
@@ -75,7 +85,24 @@ int main(int argc, char** argv) {
         renderer.SetDevelopmentView(dev);
         Lurkwood::Render::LevelPicture picture(renderer);
         picture.skin = skin;
-        picture.Shoot(options, at, [&](Platform::Engine&) { renderer.Screenshot(out); });
+        const auto write = [&](Platform::Engine&) { renderer.Screenshot(out); };
+        if (!solved) {
+            picture.Shoot(options, at, write);
+            return 0;
+        }
+        bool written = false;
+        const auto run = picture.ShootAtPhase(options, Lurkwood::Views::GameState::EnemyPhase,
+                                              [&](Platform::Engine& engine) {
+                                                  write(engine);
+                                                  written = true;
+                                              });
+        // A picture of a play that loses would teach the wrong move.
+        if (!written) throw std::runtime_error(input + " never ends the player's part");
+        if (run.outcome != "win") {
+            std::filesystem::remove(out);
+            throw std::runtime_error(input + " does not win " + level + " (" + run.outcome +
+                                     "); no picture written");
+        }
     } catch (const std::exception& e) {
         std::cerr << "level_picture: " << e.what() << "\n";
         return 1;

@@ -34,4 +34,23 @@ Session::RunResult LevelPicture::Shoot(Session::RunOptions options, double atSec
     return Session::RunLevel(options);
 }
 
+Session::RunResult LevelPicture::ShootAtPhase(Session::RunOptions options, Views::GameState phase,
+                                              const std::function<void(Platform::Engine&)>& shot) {
+    bool shotTaken = false;
+    const auto previous = options.onFrame;
+    options.onFrame = [&, previous](const Session::FrameTiming& timing) {
+        if (previous) previous(timing);
+        const bool due = !shotTaken && timing.after == phase;
+        if (!due && !renderEveryFrame) return;
+        Platform::Engine& engine = Platform::Engine::Get();
+        if (!skin.empty()) ShowSkin(engine, skin);
+        renderer->Render(engine);
+        if (onRendered) onRendered(engine);
+        if (!due) return;
+        shotTaken = true;
+        shot(engine);
+    };
+    return Session::RunLevel(options);
+}
+
 }  // namespace Lurkwood::Render

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/session/LevelRun.hpp"
+#include "game/views/GameState.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/scene/Engine.hpp"
 
@@ -32,6 +33,13 @@ public:
     // hands it to `shot` while the level is still there; the run then ends.
     Session::RunResult Shoot(Session::RunOptions options, double atSeconds,
                              const std::function<void(Platform::Engine&)>& shot);
+    // Plays `options` to the first frame that ends in `phase`, draws it and
+    // hands it to `shot`; the run then plays on to its outcome. A run that
+    // never reaches `phase` calls `shot` never. EnemyPhase draws the moment
+    // the player's part is over: the player frozen, the props where the
+    // player left them, the pursuers still at their posts.
+    Session::RunResult ShootAtPhase(Session::RunOptions options, Views::GameState phase,
+                                    const std::function<void(Platform::Engine&)>& shot);
 
 private:
     Platform::Renderer* renderer;

@@ -93,6 +93,23 @@ TEST_F(CatalogueLoaderTest, TheShippedCatalogueOpensEveryChapterWithTutorials) {
     EXPECT_EQ(catalogue->CurrentLevel(), catalogue->ChapterData()[0]->TutLevels()[0]);
 }
 
+// The hint popup shows <assets>/<hint>.png; scripts/hint-pictures draws them
+// from the levels' solutions.
+TEST_F(CatalogueLoaderTest, EveryShippedLevelHasItsHintPicture) {
+    const auto catalogue = CatalogueLoader::Load(RecordFiles(LURKWOOD_ASSET_DIR));
+    for (const auto* chapter : catalogue->ChapterData())
+        for (const auto* level : chapter->LevelData()) {
+            SCOPED_TRACE(level->Id());
+            ASSERT_FALSE(level->Hint().empty());
+            const auto file = std::filesystem::path(LURKWOOD_ASSET_DIR) / (level->Hint() + ".png");
+            std::ifstream in(file, std::ios::binary);
+            ASSERT_TRUE(in) << file << " is missing";
+            std::string signature(8, '\0');
+            in.read(signature.data(), 8);
+            EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n") << file << " is no PNG";
+        }
+}
+
 TEST_F(CatalogueLoaderTest, ABrokenFileIsReportedWithItsFileAndField) {
     struct Case {
         const char* name;

@@ -10,6 +10,7 @@
 #include "game/render/LevelPictureFixture.hpp"
 #include "game/views/CanBeGrabbedObject.hpp"
 #include "game/views/Enemy.hpp"
+#include "game/views/MainLevel.hpp"
 #include "game/views/Player2.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Highlight.hpp"
@@ -166,6 +167,44 @@ TEST_F(LevelPictureTest, TurningToLandscapeKeepsTheWholeLevelInView) {
     EXPECT_GT(portraitFov, 65);
     EXPECT_NEAR(landscapeFov, 60, 0.5f);
     EXPECT_TRUE(offScreen.empty()) << offScreen.front();
+}
+
+// A hint picture's moment: the first frame of the search, the player frozen
+// where the solution left them, the crate dragged into the doorway and the
+// pursuer still at its post.
+TEST_F(LevelPictureTest, TheSolvedMomentShowsTheSolutionsEndBeforeThePursuersMove) {
+    using Lurkwood::Views::GameState;
+    Lurkwood::Render::LevelPicture picture(*renderer);
+    auto options = Options("1-01", GameViewsTests::StoredScript("1-01"));
+    options.assetRoot = LURKWOOD_ASSET_DIR;
+    int shots = 0;
+    GameState state = GameState::Loading;
+    Vector3 player, crate, pursuer;
+    const auto run = picture.ShootAtPhase(options, GameState::EnemyPhase, [&](Platform::Engine& e) {
+        ++shots;
+        state = e.FindObjectOfType<Lurkwood::Views::MainLevel>()->State();
+        player = PlayerOf(e).transform().Position();
+        crate = e.FindObjectOfType<Lurkwood::Views::CanBeGrabbedObject>()->transform().Position();
+        pursuer = e.FindObjectOfType<Lurkwood::Views::Enemy>()->transform().Position();
+    });
+    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(state, GameState::EnemyPhase);
+    EXPECT_EQ(run.outcome, "win");
+    ASSERT_TRUE(run.player);
+    EXPECT_LT(Platform::Distance(player, *run.player), 0.05f) << "the player moved after the shot";
+    EXPECT_LT(crate.z, -2.0f) << "the crate is not in the doorway (it starts at z = -1)";
+    EXPECT_LT(Platform::Distance(pursuer, Vector3(0, 0, 6)), 0.2f);
+}
+
+TEST_F(LevelPictureTest, ALevelWithoutASearchIsNeverShotAtItsSearch) {
+    Lurkwood::Render::LevelPicture picture(*renderer);
+    auto options = Options("tut_1_1", "[]");
+    options.assetRoot = LURKWOOD_ASSET_DIR;
+    options.maxSeconds = 2;
+    int shots = 0;
+    picture.ShootAtPhase(options, Lurkwood::Views::GameState::EnemyPhase,
+                         [&](Platform::Engine&) { ++shots; });
+    EXPECT_EQ(shots, 0);
 }
 
 }  // namespace
