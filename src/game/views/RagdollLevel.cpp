@@ -22,8 +22,14 @@ RagdollLevel::~RagdollLevel() {
     if (cameraRegistered) ServiceLocator::Unregister<CameraController>();
 }
 
-float RagdollLevel::Now() const {
-    return static_cast<float>(Platform::Time::GameTime());
+double RagdollLevel::Now() const {
+    return Platform::Time::GameTime();
+}
+
+// The difference is taken before narrowing: the clock itself as a float
+// would lose precision the longer the game has run.
+float RagdollLevel::LevelTime() const {
+    return static_cast<float>(Now() - startTime);
 }
 
 void RagdollLevel::Initialize() {
@@ -104,7 +110,7 @@ void RagdollLevel::End(bool win, float remaining) {
     SetOutcome(win);
     StopPlayer();
     if (levelData) {
-        levelData->OnLevelEnded(win, Now() - startTime, remaining);
+        levelData->OnLevelEnded(win, LevelTime(), remaining);
         if (win)
             levelData->OnLevelWin(remaining);
         else

@@ -31,7 +31,7 @@ public:
     Vantoril::LevelSystem::LevelData* GetLevelData() const override { return levelData; }
     void SetLevelData(Vantoril::LevelSystem::LevelData* data) override { levelData = data; }
     Vantoril::GameCore::Timer* PlayerTimer() const override { return playerTimer.get(); }
-    float StartTime() const override { return startTime; }
+    float StartTime() const override { return static_cast<float>(startTime); }
     GameState State() const override { return state; }
 
     void ForceTimeUp() override;
@@ -51,14 +51,16 @@ private:
     // Lets go of any prop and takes the joystick away; the figure keeps its balance.
     void StopPlayer();
     void End(bool win, float remaining);
-    float Now() const;
+    double Now() const;
+    // Game time since the player phase began.
+    float LevelTime() const;
 
     Player* player = nullptr;
     CameraController* cameraController = nullptr;
     std::vector<CanBeGrabbedObject*> props;
     std::unique_ptr<Vantoril::GameCore::Timer> playerTimer;
     GameState state = GameState::Loading;
-    float startTime = 0;
+    double startTime = 0;
     bool cameraRegistered = false;
 };
 

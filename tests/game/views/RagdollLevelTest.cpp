@@ -7,7 +7,15 @@
 #include <cmath>
 
 #include "ShippedLevelFixture.hpp"
+#include "framework/ads/OfflineMediation.hpp"
+#include "framework/levels/LevelData.hpp"
+#include "game/boot/Game.hpp"
 #include "game/session/LevelRun.hpp"
+#include "game/session/RecordingAnalytics.hpp"
+#include "game/views/ILevel.hpp"
+#include "platform/app/HeadlessDriver.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/scene/Engine.hpp"
 
 namespace GameViewsTests {
 namespace {
@@ -51,6 +59,52 @@ TEST_F(RagdollLevelTest, TheCountdownsEndStopsTheFigureAndWins) {
     // instead of going on to the west wall.
     EXPECT_GT(r.player->x, -4.0f);
     EXPECT_LT(r.player->x, 7.0f);
+}
+
+// Started when the game has run for days, where a float clock steps by
+// sixteenths of a second: the end report's level time is still the time played.
+TEST_F(RagdollLevelTest, ALevelStartedLateInALongSessionReportsTheTimePlayed) {
+    auto reports = std::make_shared<std::vector<Lurkwood::Session::RecordedReport>>();
+    Lurkwood::GameOptions options;
+    options.assetRoot = LURKWOOD_ASSET_DIR;
+    options.services.dataDir = dir / "data";
+    options.services.withoutServiceDelays = true;
+    options.services.mediation = std::make_unique<Vantoril::AdsSystem::OfflineMediation>();
+    options.services.analytics.push_back(
+        std::make_unique<Lurkwood::Session::RecordingAnalytics>(reports, [] { return 0.0; }));
+    Vantoril::LevelSystem::LevelData::Authored authored;
+    authored.id = authored.levelTemplate = "levels/Test_Ragdoll";
+    Vantoril::LevelSystem::LevelData record(std::move(authored));
+    record.SetIndex(-1);
+    record.SetLocalIndex(-1);
+
+    Lurkwood::Game game(std::move(options));
+    game.PlayLevel(&record);
+    game.Engine().Clock().gameTime = 1e6 + 0.01;  // eleven days and a bit
+    Platform::HeadlessDriver driver(game.Engine());
+    const auto stepUntil = [&](const std::function<bool()>& done) {
+        int frames = 0;
+        game.Run(driver, [&] { return done() || ++frames > 600; });
+    };
+    stepUntil([&] { return game.Level() != nullptr; });
+    ASSERT_NE(game.Level(), nullptr);
+    Platform::Input::SetScriptedJoystick({0, 1});
+    stepUntil([&] { return game.Level()->State() == GameState::PlayerPhase; });
+    ASSERT_EQ(game.Level()->State(), GameState::PlayerPhase);
+    const double start = game.Engine().Clock().gameTime;
+    // Not a whole number of sixteenths, which a float clock could still tell apart.
+    stepUntil([&] { return game.Engine().Clock().gameTime - start > 0.55; });
+    const double played = game.Engine().Clock().gameTime - start;
+    game.Level()->ForceTimeUp();
+    Platform::Input::ClearScriptedJoystick();
+
+    const auto ended = std::find_if(reports->begin(), reports->end(),
+                                    [](const auto& r) { return r.moment == "OnLevelEnded"; });
+    ASSERT_NE(ended, reports->end());
+    ASSERT_TRUE(ended->params);
+    const auto* time = ended->params->TryGet("time");
+    ASSERT_TRUE(time && std::holds_alternative<float>(*time));
+    EXPECT_NEAR(std::get<float>(*time), played, 1e-4) << "started at " << start;
 }
 
 }  // namespace
