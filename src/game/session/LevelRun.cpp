@@ -18,7 +18,6 @@
 #include "game/session/StoredValues.hpp"
 #include "game/views/ILevel.hpp"
 #include "game/views/Level.hpp"
-#include "game/views/Player.hpp"
 #include "platform/app/HeadlessDriver.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/sdk/SdkSettings.hpp"
@@ -101,13 +100,6 @@ std::unique_ptr<LevelData> LooseRecord(const std::string& templateName) {
     record->SetIndex(kLooseLevelIndex);
     record->SetLocalIndex(kLooseLevelIndex);
     return record;
-}
-
-Platform::GameObject* FindByName(Platform::GameObject& object, std::string_view name) {
-    if (object.Name() == name) return &object;
-    for (std::size_t i = 0; i < object.ChildCount(); ++i)
-        if (auto* found = FindByName(*object.Child(i), name)) return found;
-    return nullptr;
 }
 
 // A frame driver that also times each of the level's frames for the run's
@@ -248,9 +240,11 @@ RunResult RunLevel(const RunOptions& options) {
                 return false;
             }
             const double realTime = game->Engine().Clock().realTime;
-            if (observer.EndEvent())
+            // Events still to come may leave the result popup for another
+            // level: the level's end ends the run only after the last.
+            if (script.Through() && observer.EndEvent())
                 reason = EndReason::GameEnd;
-            else if (observer.EndedAtRealTime() &&
+            else if (script.Through() && observer.EndedAtRealTime() &&
                      realTime + 1e-9 >= *observer.EndedAtRealTime() + kTail + kTailGrace)
                 reason = EndReason::Tail;
             else if (script.LevelTime() + 1e-9 >= options.maxSeconds)
@@ -259,34 +253,17 @@ RunResult RunLevel(const RunOptions& options) {
         };
         if (game->Run(driver, finished) == RunEnd::Quit) reason = EndReason::Quit;
 
-        result.level =
-            game->Catalogue().CurrentLevel() ? game->Catalogue().CurrentLevel()->Id() : "";
-        record = game->Catalogue().CurrentLevel();
-        result.levelTemplate = record ? record->LevelTemplate() : "";
+        result.levels = observer.Played();
+        if (!result.levels.empty()) {
+            static_cast<LevelResult&>(result) = result.levels.back();
+        } else if (const LevelData* current = game->Catalogue().CurrentLevel()) {
+            result.level = current->Id();
+            result.levelTemplate = current->LevelTemplate();
+        }
         result.seed = options.seed;
         result.endedBy = reason.value_or(EndReason::Quit);
         result.frames = script.LevelFrames();
         result.duration = script.LevelTime();
-        result.states = observer.States();
-        result.turns = observer.Turns().Turns();
-        result.outcomeTime = observer.OutcomeTime();
-        if (Views::ILevel* level = observer.Level()) {
-            if (const auto won = level->Outcome()) result.outcome = *won ? "win" : "lost";
-            if (result.outcome == "win" && record) result.stars = record->TempStar();
-            if (const auto* timer = level->PlayerTimer())
-                result.remainingTime = timer->Remaining;
-            else if (result.outcome == "win" && record)
-                result.remainingTime =
-                    record->Time();  // a level without a countdown wins with all of it
-            if (auto* root = dynamic_cast<Platform::Component*>(level))
-                if (auto* player = FindByName(root->gameObject(), "Player")) {
-                    result.player = player->transform().Position();
-                    // The ragdoll character's own object stays put; its hip walks.
-                    if (auto* figure = player->GetComponent<Views::Player>())
-                        if (Platform::Transform* hip = figure->Hip())
-                            result.player = hip->Position();
-                }
-        }
         // What the file says, not what memory holds: a value the level set but
         // never saved is not part of the save.
         try {

@@ -1,8 +1,12 @@
 #pragma once
-// One level played headless from start to outcome, for bug reproductions,
+// A level played headless from start to outcome, for bug reproductions,
 // bots and level checks: the game as it boots (launcher, loading screen,
-// game scene), a script player, an observer of the level, and the report of
-// everything the run left behind. Main thread only; one run at a time.
+// game scene), a script player, an observer of the levels, and the report of
+// everything the run left behind. A script that goes on after the outcome,
+// or reloads the level, plays on into the next levels: the script's clock
+// runs on from the first level's first frame, and the run ends at the end of
+// a level once every event has been played (see EndReason), or at the time
+// limit. Main thread only; one run at a time.
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -49,7 +53,7 @@ struct RunOptions {
     // the current level of the save, as a launch picks it.
     std::string levelId;
     InputScript script;
-    double maxSeconds = 120;  // of game time from the level's first frame
+    double maxSeconds = 120;  // of script time: game time from the first level's first frame
     std::uint64_t seed = 1;
     // The providers of this build next to the recorder; tests may leave them
     // out to keep their journals and threads away.
@@ -66,39 +70,35 @@ struct RunOptions {
     // those of sdk_settings.json in the data directory); otherwise at once,
     // so a run does not wait on the wall clock.
     bool serviceDelays = false;
-    // Told of every frame from the level's first, for measurements; empty:
-    // frames are not timed.
+    // Told of every frame from the first level's first (a reload's loading
+    // frames among them), for measurements; empty: frames are not timed.
     std::function<void(const FrameTiming&)> onFrame;
     // Told of each phase change and each pursuer's turn as they happen.
     std::function<void(const PhaseChange&)> onPhase;
     std::function<void(const Turn&)> onTurn;
 };
 
+// A level's end ends the run only once the script has no event left to play;
+// until then the run goes on, through the result popup and any reload.
 enum class EndReason {
     GameEnd,    // the level raised its end event (two seconds after the outcome)
     Tail,       // two seconds after the outcome, without the end event
-    TimeLimit,  // maxSeconds of game time went by first
+    TimeLimit,  // maxSeconds of script time went by first
     Quit,       // Ctrl+C or SIGTERM: the settings were saved as on a pause
 };
 
 std::string_view ToString(EndReason reason);
 
-struct RunResult {
-    std::string level;
-    std::string levelTemplate;
+// The fields of LevelResult are those of the last level played (of the
+// current level, when the run ended before any appeared).
+struct RunResult : LevelResult {
     std::uint64_t seed = 1;
-    std::string outcome = "none";  // "win", "lost" or "none"
-    std::optional<double> outcomeTime;
-    std::int32_t stars = 0;
-    // A level without a countdown scores a win with its whole time; none
-    // when such a level is not won.
-    std::optional<float> remainingTime;
     EndReason endedBy = EndReason::TimeLimit;
-    double duration = 0;       // level time of the last frame
-    std::uint64_t frames = 0;  // from the level's first frame
-    std::vector<PhaseChange> states;
-    std::vector<Turn> turns;
-    std::optional<Platform::Vector3> player;  // at the end; a ragdoll character by its hip
+    double duration = 0;       // script time of the last frame
+    std::uint64_t frames = 0;  // from the first level's first frame
+    // Every level played, in order, the last included: a script that goes on
+    // through a result popup or a retry plays several.
+    std::vector<LevelResult> levels;
     std::vector<RecordedReport> analytics;
     nlohmann::json stored = nlohmann::json::object();  // the save file after the run
 };

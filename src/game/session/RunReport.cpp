@@ -60,18 +60,17 @@ nlohmann::json SecondsOrNull(const std::optional<T>& value) {
 
 }  // namespace
 
-nlohmann::json ReportJson(const RunResult& result) {
-    nlohmann::json out;
+namespace {
+
+// A level's own fields, at the top of the report for the last level played
+// and in each entry of "levels".
+void PutLevel(nlohmann::json& out, const LevelResult& result) {
     out["level"] = result.level;
     out["template"] = result.levelTemplate;
-    out["seed"] = result.seed;
     out["outcome"] = result.outcome;
     out["outcomeTime"] = SecondsOrNull(result.outcomeTime);
     out["stars"] = result.stars;
     out["remainingTime"] = SecondsOrNull(result.remainingTime);
-    out["endedBy"] = ToString(result.endedBy);
-    out["duration"] = Seconds(result.duration);
-    out["frames"] = result.frames;
     auto& states = out["states"] = nlohmann::json::array();
     for (const auto& change : result.states)
         states.push_back({{"state", Views::ToString(change.state)}, {"t", Seconds(change.t)}});
@@ -87,6 +86,22 @@ nlohmann::json ReportJson(const RunResult& result) {
         out["player"] = {{"position", {result.player->x, result.player->y, result.player->z}}};
     else
         out["player"] = nullptr;
+}
+
+}  // namespace
+
+nlohmann::json ReportJson(const RunResult& result) {
+    nlohmann::json out;
+    PutLevel(out, result);
+    out["seed"] = result.seed;
+    out["endedBy"] = ToString(result.endedBy);
+    out["duration"] = Seconds(result.duration);
+    out["frames"] = result.frames;
+    // A run of one level reads as it always has.
+    if (result.levels.size() > 1) {
+        auto& levels = out["levels"] = nlohmann::json::array();
+        for (const auto& level : result.levels) PutLevel(levels.emplace_back(), level);
+    }
     auto& analytics = out["analytics"] = nlohmann::json::array();
     for (const auto& report : result.analytics) analytics.push_back(Report(report));
     out["stored"] = result.stored;

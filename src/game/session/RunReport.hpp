@@ -11,15 +11,21 @@
 //    "turns": [{"pursuer": "Enemy", "route": "ladder", "ladder": "Ladder 1",
 //               "placeholder": "Spot 2"}, ...],
 //    "player": {"position": [x, y, z]} | null,
+//    "levels": [{"level": "1-01", "template": ..., "outcome": ..., "outcomeTime": ...,
+//                "stars": ..., "remainingTime": ..., "states": [...], "turns": [...],
+//                "player": ...}, ...],
 //    "analytics": [{"t": 0, "moment": "OnLevelStart", "event": "level_start", "lvl": 0,
 //                   "params": [{"key": "level", "type": "string", "value": "1"}, ...]}, ...],
 //    "stored": {"<key>": {"type": "int32", "value": 3}, ...}}
 //
-// Times are seconds of game time from the level's first frame, the same clock
-// as the input script's t, to the microsecond; the values inside analytics
-// parameters are as reported. An analytics entry's "event" is the name the
-// services are sent for it ("level_1_win" for OnLevelCompleted of index 0),
-// absent when that report sends nothing.
+// The level's fields (level to player) are those of the last level played;
+// "levels" is there when the run played more than one, each in the order
+// played, the last included. Times are seconds of game time from the first
+// level's first frame, the same clock as the input script's t, to the
+// microsecond; the values inside analytics parameters are as reported. An
+// analytics entry's "event" is the name the services are sent for it
+// ("level_1_win" for OnLevelCompleted of index 0), absent when that report
+// sends nothing.
 #include <nlohmann/json.hpp>
 
 #include <filesystem>

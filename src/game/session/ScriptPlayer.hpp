@@ -27,6 +27,8 @@ public:
     // Frames since the level's first, that one included.
     std::uint64_t LevelFrames() const;
     std::size_t FedCount() const { return next; }
+    // Every event has been fed.
+    bool Through() const { return next == script.Events().size(); }
 
 private:
     void Feed();

@@ -25,12 +25,16 @@ protected:
     void SetUp() override {
         ScriptedTestLevel::Register();
         ScriptedTestLevel::cleanUps = 0;
+        ScriptedTestLevel::retriesOnDone = 0;
+        ScriptedTestLevel::nextOnDoneAfterEnd = false;
         dir = std::filesystem::temp_directory_path() /
               ("lurkwood-run-" + std::to_string(::getpid()) + "-" + FolderName());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
+        ScriptedTestLevel::retriesOnDone = 0;
+        ScriptedTestLevel::nextOnDoneAfterEnd = false;
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

@@ -32,13 +32,13 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kWalkThenDone =
     R"([{"t": 0, "joystick": [0, 1]}, {"t": 1.0, "joystick": [0, 0]}, {"t": 7.0, "press": "done"}])";
 
-std::vector<GameState> States(const RunResult& result) {
+std::vector<GameState> States(const Lurkwood::Session::LevelResult& result) {
     std::vector<GameState> out;
     for (const auto& change : result.states) out.push_back(change.state);
     return out;
 }
 
-double TimeOf(const RunResult& result, GameState state) {
+double TimeOf(const Lurkwood::Session::LevelResult& result, GameState state) {
     for (const auto& change : result.states)
         if (change.state == state) return change.t;
     ADD_FAILURE() << "never reached " << Lurkwood::Views::ToString(state);
@@ -226,6 +226,85 @@ TEST_F(LevelRunTest, LevelOutsideTheCataloguePlaysWithoutTouchingCatalogueStars)
     EXPECT_EQ(result.levelTemplate, "levels/Sandbox");
     EXPECT_FALSE(result.stored.contains(GameDataKeys::LevelStar("0"))) << result.stored.dump();
     EXPECT_FALSE(result.player);  // the sandbox has no player object
+}
+
+// A script that goes on past a level plays the next ones: a retry in the
+// middle of the first attempt, a win, "next" from the result, a loss. Each
+// reload unregisters the level the run follows and destroys it with its
+// scene; the run follows each new level and reports every one in order.
+TEST_F(LevelRunTest, AScriptThroughReloadsReportsEveryLevelInTheOrderPlayed) {
+    ScriptedTestLevel::retriesOnDone = 1;
+    ScriptedTestLevel::nextOnDoneAfterEnd = true;
+    const RunResult result = Run("test_win", R"([
+        {"t": 0, "joystick": [0, 1]}, {"t": 1, "joystick": [0, 0]}, {"t": 2, "press": "done"},
+        {"t": 5, "joystick": [1, 0]}, {"t": 5.5, "joystick": [0, 0]}, {"t": 6, "press": "done"},
+        {"t": 10, "press": "done"},
+        {"t": 13, "joystick": [0, 1]}, {"t": 14, "press": "done"}])");
+
+    ASSERT_EQ(result.levels.size(), 3u);
+    const auto& retried = result.levels[0];
+    const auto& won = result.levels[1];
+    const auto& lost = result.levels[2];
+    EXPECT_EQ(retried.level, "test_win");
+    EXPECT_EQ(retried.outcome, "none");
+    EXPECT_THAT(States(retried),
+                ::testing::ElementsAre(GameState::Loading, GameState::PlayerPhase));
+    ASSERT_TRUE(retried.remainingTime);
+    EXPECT_NEAR(*retried.remainingTime, 28, 2 * kFrame) << "as the frame before the retry left it";
+
+    EXPECT_EQ(won.level, "test_win");
+    EXPECT_EQ(won.outcome, "win");
+    EXPECT_EQ(won.stars, 3);  // 29 s left
+    ASSERT_TRUE(won.remainingTime);
+    EXPECT_NEAR(*won.remainingTime, 29, 1e-3);
+    // The scene reloads behind at least a second of loading screen, on the script's clock.
+    ASSERT_FALSE(won.states.empty());
+    EXPECT_EQ(won.states.front().state, GameState::Loading);
+    EXPECT_GT(won.states.front().t, 3.0);
+    EXPECT_LT(won.states.front().t, 5.0);
+    EXPECT_NEAR(TimeOf(won, GameState::PlayerPhase), 5, 1e-6);
+    ASSERT_EQ(won.turns.size(), 1u);
+    EXPECT_EQ(won.turns[0].pursuer, "Enemy");
+    ASSERT_TRUE(won.player);
+    EXPECT_NEAR(won.player->x, 1 + 0.5 * 2, 0.05) << "walked east for half a second";
+
+    EXPECT_EQ(lost.level, "test_lose");
+    EXPECT_EQ(lost.outcome, "lost");
+    EXPECT_TRUE(lost.turns.empty());
+    ASSERT_TRUE(lost.outcomeTime);
+    EXPECT_NEAR(*lost.outcomeTime, 15, kFrame + 1e-6);
+
+    // The run ends at the end of the level the script finished in, and
+    // reports it at the top.
+    EXPECT_EQ(result.endedBy, EndReason::GameEnd);
+    EXPECT_EQ(result.level, "test_lose");
+    EXPECT_EQ(result.outcome, "lost");
+    EXPECT_NEAR(result.duration, 17, 2 * kFrame);
+    EXPECT_EQ(ScriptedTestLevel::cleanUps, 3);
+    const auto report = Lurkwood::Session::ReportJson(result);
+    ASSERT_EQ(report["levels"].size(), 3u);
+    EXPECT_EQ(report["levels"][1]["outcome"], "win");
+    EXPECT_EQ(report["levels"][2], [&] {
+        auto last = report;
+        for (const char* runWide :
+             {"seed", "endedBy", "duration", "frames", "levels", "analytics", "stored"})
+            last.erase(runWide);
+        return last;
+    }());
+}
+
+// The end of a level ends the run only once the script is through: an event
+// after it keeps the run going until it is played.
+TEST_F(LevelRunTest, AnEventAfterTheEndEventKeepsTheRunGoingUntilItIsPlayed) {
+    const RunResult result =
+        Run("test_win", R"([{"t": 0, "joystick": [0, 1]}, {"t": 1, "press": "done"},
+                        {"t": 6, "joystick": [0, 0]}])");
+    EXPECT_EQ(result.endedBy, EndReason::GameEnd);
+    EXPECT_NEAR(result.duration, 6, kFrame + 1e-6);  // the end event came at 4 s
+    EXPECT_EQ(result.outcome, "win");
+    ASSERT_EQ(result.levels.size(), 1u);
+    // A run of one level reports as it always has: no list of levels.
+    EXPECT_FALSE(Lurkwood::Session::ReportJson(result).contains("levels"));
 }
 
 struct SetupFault {

@@ -5,12 +5,19 @@
 // after `pursuerSeconds` as a win or, with "win": false, a loss, and the end
 // event follows two seconds of real time later. While the player phase runs,
 // the "Player" child walks by the joystick at `speed`.
+//
+// Until the result popups exist, two switches let "done" stand in for their
+// buttons: `retriesOnDone` presses in the player phase reload the game scene
+// with the same level (a retry), and with `nextOnDoneAfterEnd` a press after
+// the outcome makes the record's next level current and reloads (next).
 #include <memory>
 #include <string>
 
 #include "framework/core/Delay.hpp"
 #include "framework/core/ServiceLocator.hpp"
 #include "framework/core/Timer.hpp"
+#include "framework/levels/LevelManager.hpp"
+#include "game/views/GameStartUp.hpp"
 #include "game/views/ILevel.hpp"
 #include "game/views/Level.hpp"
 #include "platform/input/Input.hpp"
@@ -27,6 +34,8 @@ public:
     using GameState = Lurkwood::Views::GameState;
 
     static inline int cleanUps = 0;
+    static inline int retriesOnDone = 0;
+    static inline bool nextOnDoneAfterEnd = false;
 
     static void Register() {
         Platform::ComponentRegistry::Register<ScriptedTestLevel>("ScriptedTestLevel");
@@ -84,6 +93,11 @@ public:
             levelData->OnLevelStart();
             OnGameStartEvent.Raise();
         }
+        if (Platform::Input::WasPressed("done") && TakeReloadPress()) {
+            // The scene's start-up has cleaned this level up: nothing more of it runs.
+            ServiceLocator::Get<Lurkwood::Views::GameStartUp>()->Reload();
+            return;
+        }
         if (state == GameState::PlayerPhase) {
             if (player)
                 player->transform().Translate(Platform::Vector3(stick.x, 0, stick.y) * speed *
@@ -96,6 +110,19 @@ public:
     }
 
 private:
+    using ServiceLocator = Vantoril::GameCore::ServiceLocator;
+
+    bool TakeReloadPress() {
+        if (state == GameState::PlayerPhase && retriesOnDone > 0) {
+            --retriesOnDone;
+            return true;
+        }
+        if (state != GameState::Ended || !nextOnDoneAfterEnd || !levelData->Next()) return false;
+        ServiceLocator::Get<Vantoril::LevelSystem::LevelManager>()->SetCurrentLevel(
+            levelData->Next());
+        return true;
+    }
+
     void TimeUp() {
         if (state != GameState::PlayerPhase) return;
         state = GameState::EnemyPhase;
