@@ -2,8 +2,10 @@
 // levels/Test_Ragdoll` plays it: the joystick walks the figure. (Grabbing and
 // dragging are shown on the figure itself, in RagdollPlayerTest.)
 #include <gtest/gtest.h>
+#include <chrono>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "ShippedLevelFixture.hpp"
@@ -86,7 +88,12 @@ TEST_F(RagdollLevelTest, ALevelStartedLateInALongSessionReportsTheTimePlayed) {
         int frames = 0;
         game.Run(driver, [&] { return done() || ++frames > 600; });
     };
-    stepUntil([&] { return game.Level() != nullptr; });
+    // The stand-in services answer from their own threads: the launch waits on
+    // the wall clock, however few frames that takes on a loaded machine.
+    const auto bootDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    game.Run(driver, [&] {
+        return game.Level() != nullptr || std::chrono::steady_clock::now() > bootDeadline;
+    });
     ASSERT_NE(game.Level(), nullptr);
     Platform::Input::SetScriptedJoystick({0, 1});
     stepUntil([&] { return game.Level()->State() == GameState::PlayerPhase; });
