@@ -1,0 +1,145 @@
+#include "platform/app/WindowDriver.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/app/HeadlessDriver.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/log/Log.hpp"
+
+namespace Platform {
+
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+// While minimised the loop waits for events instead of spinning.
+constexpr int kMinimisedWaitMs = 100;
+// A frame far behind its deadline starts a new schedule rather than racing
+// to catch up with frames that are gone.
+constexpr double kMaxLagFrames = 2;
+// A Present that took this much of a frame waited for the display's refresh.
+constexpr double kVsyncWaitFraction = 0.25;
+
+}  // namespace
+
+WindowDriver::WindowDriver(Engine& engine, IFrameSink& sink, WindowLoopSettings settings)
+    : engine(engine), sink(sink), settings(settings), translator(Input::Current()) {
+    if (SDL_InitSubSystem(kSubsystems) == 0)
+        sdlStarted = true;
+    else
+        Log::Error(std::string("SDL cannot start its video and controllers: ") + SDL_GetError());
+}
+
+WindowDriver::~WindowDriver() {
+    if (sdlStarted) SDL_QuitSubSystem(kSubsystems);
+}
+
+bool WindowDriver::Frame() {
+    if (quit) return false;
+    PollEvents();
+    if (QuitSignal::Requested()) Handle(WindowSignal::Quit);
+    if (quit) return false;
+    if (!paused && !applicationPaused) {
+        const float dt = MeasureFrame();
+        engine.Step(dt);
+        lastFrameSeconds = dt;
+        ++stepped;
+    } else {
+        // The time away is not the game's: the next frame measures from now.
+        lastStep.reset();
+    }
+    bool presentWaited = false;
+    if (!applicationPaused) {
+        sink.Render();
+        const auto before = std::chrono::steady_clock::now();
+        sink.Present();
+        presentWaited =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count() >
+            settings.targetFrameSeconds * kVsyncWaitFraction;
+    }
+    Pace(presentWaited);
+    return true;
+}
+
+bool WindowDriver::RunUntil(const std::function<bool()>& done) {
+    while (!done())
+        if (!Frame()) return false;
+    return true;
+}
+
+void WindowDriver::RequestQuit() {
+    Handle(WindowSignal::Quit);
+}
+
+void WindowDriver::PollEvents() {
+    SDL_Event event;
+    if (applicationPaused && !settings.fixedFrameSeconds) {
+        if (SDL_WaitEventTimeout(&event, kMinimisedWaitMs)) Handle(translator.Translate(event));
+    }
+    while (SDL_PollEvent(&event)) Handle(translator.Translate(event));
+}
+
+void WindowDriver::Handle(WindowSignal signal) {
+    switch (signal) {
+        case WindowSignal::None:
+            return;
+        case WindowSignal::Quit:
+            if (quit) return;
+            // The game saves on an application pause: a closing window is
+            // the last chance, and the engine still runs.
+            SetApplicationPaused(true);
+            quit = true;
+            return;
+        case WindowSignal::TogglePause:
+            if (applicationPaused) return;
+            paused = !paused;
+            Log::Info(paused ? "game paused" : "game resumed");
+            return;
+        case WindowSignal::ApplicationPause:
+            SetApplicationPaused(true);
+            return;
+        case WindowSignal::ApplicationResume:
+            SetApplicationPaused(false);
+            return;
+        case WindowSignal::Resized:
+            sink.Resized();
+            return;
+    }
+}
+
+void WindowDriver::SetApplicationPaused(bool value) {
+    // Focus loss and minimising often come together: the game hears once.
+    if (applicationPaused == value) return;
+    applicationPaused = value;
+    if (value) translator.ReleaseAll();
+    engine.SendApplicationPause(value);
+}
+
+float WindowDriver::MeasureFrame() {
+    if (settings.fixedFrameSeconds) return *settings.fixedFrameSeconds;
+    const auto now = std::chrono::steady_clock::now();
+    const double measured = lastStep ? std::chrono::duration<double>(now - *lastStep).count()
+                                     : settings.targetFrameSeconds;
+    lastStep = now;
+    return static_cast<float>(std::clamp(measured, 0.0, double(settings.maxFrameSeconds)));
+}
+
+void WindowDriver::Pace(bool presentWaited) {
+    if (settings.fixedFrameSeconds) return;
+    const auto now = std::chrono::steady_clock::now();
+    // A display that holds frames to its refresh paces the loop itself; a
+    // sleep on top would miss the next refresh and halve the rate.
+    if (presentWaited) {
+        deadline = now;
+        return;
+    }
+    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(settings.targetFrameSeconds));
+    if (!deadline || now - *deadline > frame * kMaxLagFrames) deadline = now;
+    *deadline += frame;
+    if (now < *deadline) std::this_thread::sleep_until(*deadline);
+}
+
+}  // namespace Platform
