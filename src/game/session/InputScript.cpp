@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+#include "platform/files/FileSystem.hpp"
 #include "platform/files/JsonFile.hpp"
 
 namespace Lurkwood::Session {
@@ -62,6 +64,26 @@ private:
     std::size_t index;
 };
 
+std::vector<float> ReadFrameTimes(const nlohmann::json& document, const std::string& source) {
+    const auto found = document.find("frameTimes");
+    if (found == document.end()) return {};
+    const auto fail = [&source](const std::string& what) {
+        throw InputScriptError(source + ": \"frameTimes\"" + what);
+    };
+    if (!found->is_array()) fail(" must be an array of frame times in seconds");
+    std::vector<float> times;
+    times.reserve(found->size());
+    for (std::size_t i = 0; i < found->size(); ++i) {
+        const auto& value = (*found)[i];
+        const double dt = value.is_number() ? value.get<double>() : NAN;
+        if (!std::isfinite(dt) || dt <= 0 || dt > InputScript::kMaxFrameTime)
+            fail(", frame " + std::to_string(i) +
+                 ": must be a number of seconds above 0 and at most 1");
+        times.push_back(static_cast<float>(dt));
+    }
+    return times;
+}
+
 }  // namespace
 
 std::span<const std::string_view> InputScript::KnownPresses() {
@@ -71,7 +93,8 @@ std::span<const std::string_view> InputScript::KnownPresses() {
 InputScript InputScript::Parse(const nlohmann::json& document, const std::string& source) {
     if (!document.is_object()) throw InputScriptError(source + ": must be a JSON object");
     for (const auto& [key, value] : document.items())
-        if (key != "events") throw InputScriptError(source + ": unknown key \"" + key + "\"");
+        if (key != "events" && key != "frameTimes")
+            throw InputScriptError(source + ": unknown key \"" + key + "\"");
     const auto found = document.find("events");
     if (found == document.end() || !found->is_array())
         throw InputScriptError(source + ": \"events\" must be an array of events");
@@ -100,7 +123,37 @@ InputScript InputScript::Parse(const nlohmann::json& document, const std::string
             read.Fail("t", "comes before the previous event's t; events must be in order of time");
         events.push_back(std::move(event));
     }
-    return InputScript(std::move(events));
+    return InputScript(std::move(events), ReadFrameTimes(document, source));
+}
+
+nlohmann::json InputScript::ToJson() const {
+    nlohmann::json out = nlohmann::json::object();
+    if (!frameTimes.empty()) {
+        auto& times = out["frameTimes"] = nlohmann::json::array();
+        // Widened exactly: read back and narrowed, each is the same float.
+        for (const float dt : frameTimes) times.push_back(static_cast<double>(dt));
+    }
+    auto& list = out["events"] = nlohmann::json::array();
+    for (const ScriptEvent& event : events) {
+        nlohmann::json entry = {{"t", event.t}};
+        if (event.joystick)
+            entry["joystick"] = {static_cast<double>(event.joystick->x),
+                                 static_cast<double>(event.joystick->y)};
+        else
+            entry["press"] = event.press;
+        list.push_back(std::move(entry));
+    }
+    return out;
+}
+
+void InputScript::Save(const std::filesystem::path& file) const {
+    try {
+        const std::string text = ToJson().dump() + "\n";
+        Platform::FileSystem::WriteFileAtomically(
+            file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    } catch (const std::exception& e) {
+        throw InputScriptError(file.string() + ": cannot write the input script: " + e.what());
+    }
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file) {

@@ -7,7 +7,15 @@
 //               {"t": 3.0, "press": "done"}]}
 //
 // A joystick value holds until the next one; a press names an in-level button
-// and lasts one frame. Events must come in order of t (equal times keep their
+// and lasts one frame.
+//
+// A play recorded in the window also carries the real seconds each frame of
+// the run took, from its first frame on, so that a headless replay steps
+// exactly the same frames; frames past the track's end take the fixed
+// headless frame time:
+//
+//   {"frameTimes": [0.0167, 0.0171, ...], "events": [...]}
+// Events must come in order of t (equal times keep their
 // file order): a replay written out of order is more likely a mistake than a
 // wish, so it is refused rather than silently reordered.
 #include <nlohmann/json_fwd.hpp>
@@ -41,8 +49,13 @@ public:
     // The buttons a script may press; a new in-level button is added here.
     static std::span<const std::string_view> KnownPresses();
 
+    // A recorded frame's real seconds: above zero, and no longer than the
+    // longest frame the engine steps by.
+    static constexpr double kMaxFrameTime = 1.0;
+
     InputScript() = default;
-    explicit InputScript(std::vector<ScriptEvent> events) : events(std::move(events)) {}
+    explicit InputScript(std::vector<ScriptEvent> events, std::vector<float> frameTimes = {})
+        : events(std::move(events)), frameTimes(std::move(frameTimes)) {}
 
     // `source` names the document in messages. Throws InputScriptError.
     static InputScript Parse(const nlohmann::json& document, const std::string& source);
@@ -50,10 +63,18 @@ public:
     // its line and column) and every fault Parse finds.
     static InputScript Load(const std::filesystem::path& file);
 
+    // The document Parse reads back to this same script, frame times and
+    // joystick values to the bit.
+    nlohmann::json ToJson() const;
+    // Writes ToJson to `file` whole or not at all. Throws InputScriptError.
+    void Save(const std::filesystem::path& file) const;
+
     const std::vector<ScriptEvent>& Events() const { return events; }
+    const std::vector<float>& FrameTimes() const { return frameTimes; }
 
 private:
     std::vector<ScriptEvent> events;
+    std::vector<float> frameTimes;
 };
 
 }  // namespace Lurkwood::Session

@@ -14,6 +14,7 @@
 #include "framework/levels/LevelManager.hpp"
 #include "framework/levels/RecordReader.hpp"
 #include "game/boot/Game.hpp"
+#include "game/session/InputRecorder.hpp"
 #include "game/session/ScriptPlayer.hpp"
 #include "game/session/StoredValues.hpp"
 #include "game/views/ILevel.hpp"
@@ -135,6 +136,18 @@ private:
     std::function<void(const FrameTiming&)> onFrame;
 };
 
+// Another loop's frames (a window's) through the game's frame driver.
+class LoopDriver final : public Platform::IFrameDriver {
+public:
+    explicit LoopDriver(IRunLoop* loop) : loop(loop) {}
+    void StepFrame() override { quit = !loop->StepFrame(); }
+    bool QuitRequested() const override { return quit || Platform::QuitSignal::Requested(); }
+
+private:
+    IRunLoop* loop;
+    bool quit = false;
+};
+
 }  // namespace
 
 std::string_view ToString(EndReason reason) {
@@ -214,6 +227,9 @@ RunResult RunLevel(const RunOptions& options) {
     {
         Platform::HeadlessDriver headless(game->Engine());
         headless.SetPacedToWallClock(options.pacedToWallClock);
+        headless.SetFrameTimes(options.script.FrameTimes());
+        std::optional<InputRecorder> recorder;
+        if (options.record) recorder.emplace(game->Engine());
         LevelObserver observer(
             game->Engine(), [&game] { return game->Level(); },
             [&scriptClock] { return scriptClock ? scriptClock->LevelTime() : 0.0; });
@@ -222,7 +238,10 @@ RunResult RunLevel(const RunOptions& options) {
         ScriptPlayer script(game->Engine(), options.script,
                             [&observer] { return observer.Attach(); });
         scriptClock = &script;
-        TimedDriver driver(headless, observer, script, options.onFrame);
+        LoopDriver looped(options.loop);
+        TimedDriver driver(options.loop ? static_cast<Platform::IFrameDriver&>(looped) : headless,
+                           observer, script, options.onFrame);
+        if (options.loop) options.loop->Begin(game->Engine());
 
         const auto bootStart = std::chrono::steady_clock::now();
         std::optional<EndReason> reason;
@@ -252,6 +271,8 @@ RunResult RunLevel(const RunOptions& options) {
             return reason.has_value();
         };
         if (game->Run(driver, finished) == RunEnd::Quit) reason = EndReason::Quit;
+        if (options.loop) options.loop->End();
+        if (recorder) result.recorded = recorder->Script();
 
         result.levels = observer.Played();
         if (!result.levels.empty()) {

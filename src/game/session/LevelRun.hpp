@@ -20,6 +20,7 @@
 #include "game/session/InputScript.hpp"
 #include "game/session/LevelObserver.hpp"
 #include "game/session/RecordingAnalytics.hpp"
+#include "game/session/RunLoop.hpp"
 #include "game/session/TurnLog.hpp"
 #include "game/views/GameState.hpp"
 #include "platform/math/Math.hpp"
@@ -76,6 +77,11 @@ struct RunOptions {
     // Told of each phase change and each pursuer's turn as they happen.
     std::function<void(const PhaseChange&)> onPhase;
     std::function<void(const Turn&)> onTurn;
+    // Steps the frames (a window); none: the headless loop at its fixed
+    // frame time, or at the script's recorded frame times.
+    IRunLoop* loop = nullptr;
+    // Writes the play down as an input script (RunResult::recorded).
+    bool record = false;
 };
 
 // A level's end ends the run only once the script has no event left to play;
@@ -101,6 +107,7 @@ struct RunResult : LevelResult {
     std::vector<LevelResult> levels;
     std::vector<RecordedReport> analytics;
     nlohmann::json stored = nlohmann::json::object();  // the save file after the run
+    std::optional<InputScript> recorded;               // with RunOptions::record
 };
 
 // Throws UnknownLevelError for an id no record or template has, and

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <csignal>
 #include <thread>
+#include <utility>
 
 namespace Platform {
 
@@ -38,16 +39,22 @@ bool HeadlessDriver::QuitRequested() const {
     return QuitSignal::Requested();
 }
 
+void HeadlessDriver::SetFrameTimes(std::vector<float> times) {
+    frameTimes = std::move(times);
+    nextFrameTime = 0;
+}
+
 void HeadlessDriver::StepOne() {
+    const float dt = nextFrameTime < frameTimes.size() ? frameTimes[nextFrameTime++] : frameTime;
     if (pacedToWallClock) {
         const auto now = std::chrono::steady_clock::now();
         if (pacedSeconds == 0) pacingStart = now;
-        pacedSeconds += frameTime;
+        pacedSeconds += dt;
         std::this_thread::sleep_until(pacingStart +
                                       std::chrono::duration_cast<std::chrono::nanoseconds>(
                                           std::chrono::duration<double>(pacedSeconds)));
     }
-    engine.Step(frameTime);
+    engine.Step(dt);
 }
 
 void HeadlessDriver::StepFrames(std::uint64_t frames) {

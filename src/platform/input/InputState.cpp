@@ -7,9 +7,12 @@ namespace Platform {
 
 namespace {
 
+// A unit vector's float length can come out a hair above one; rescaling it
+// would change a recorded direction on replay, so only real excess is cut.
 Vector2 ClampLength(const Vector2& v, float maxLength) {
+    constexpr float kRounding = 1e-6f;
     const float length = glm::length(v);
-    return length > maxLength ? v * (maxLength / length) : v;
+    return length > maxLength + kRounding ? v * (maxLength / length) : v;
 }
 
 }  // namespace

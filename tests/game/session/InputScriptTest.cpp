@@ -45,6 +45,27 @@ TEST(InputScriptTest, ReadsJoystickAndPressEventsInFileOrderAtEqualTimes) {
     EXPECT_TRUE(events[2].press.empty());
 }
 
+TEST(InputScriptTest, ARecordedScriptReadsBackToTheBit) {
+    // Values no short decimal gives exactly: a frame of a measured length
+    // and a direction from a stick.
+    const InputScript recorded({{0, Platform::Vector2(0.0264726933f, 0.999649644f), ""},
+                                {0.0171234, std::nullopt, "done"}},
+                               {1.0f / 60.0f, 0.0171234f, 0.1f / 3.0f});
+    const auto back = InputScript::Parse(nlohmann::json::parse(recorded.ToJson().dump()), "x");
+    ASSERT_EQ(back.FrameTimes().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(back.FrameTimes()[i], recorded.FrameTimes()[i]);
+    ASSERT_EQ(back.Events().size(), 2u);
+    EXPECT_EQ(*back.Events()[0].joystick, *recorded.Events()[0].joystick);
+    EXPECT_EQ(back.Events()[1].t, recorded.Events()[1].t);
+    EXPECT_EQ(back.Events()[1].press, "done");
+}
+
+TEST(InputScriptTest, AScriptWithoutFrameTimesHasNone) {
+    const auto script = InputScript::Parse(nlohmann::json::parse(R"({"events": []})"), "x");
+    EXPECT_TRUE(script.FrameTimes().empty());
+    EXPECT_FALSE(script.ToJson().contains("frameTimes"));
+}
+
 TEST(InputScriptTest, AnEmptyEventListIsAScriptThatDoesNothing) {
     EXPECT_TRUE(
         InputScript::Parse(nlohmann::json::parse(R"({"events": []})"), "x").Events().empty());
@@ -91,6 +112,15 @@ const MalformedCase kMalformed[] = {
     {"OutOfOrder",
      R"({"events": [{"t": 0, "press": "done"}, {"t": 2, "press": "done"}, {"t": 1, "press": "done"}]})",
      {"event 2", "\"t\"", "order"}},
+    {"FrameTimesNotArray", R"({"frameTimes": 0.016, "events": []})", {"\"frameTimes\"", "array"}},
+    {"FrameTimeZero",
+     R"({"frameTimes": [0.016, 0], "events": []})",
+     {"\"frameTimes\"", "frame 1", "above 0"}},
+    {"FrameTimeNegative", R"({"frameTimes": [-0.016], "events": []})", {"frame 0", "above 0"}},
+    {"FrameTimeTooLong",
+     R"({"frameTimes": [0.016, 0.016, 2.5], "events": []})",
+     {"frame 2", "at most 1"}},
+    {"FrameTimeNotNumber", R"({"frameTimes": ["0.016"], "events": []})", {"frame 0", "seconds"}},
 };
 
 class MalformedScriptTest : public ::testing::TestWithParam<MalformedCase> {};

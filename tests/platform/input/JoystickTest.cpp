@@ -188,6 +188,17 @@ TEST_F(InputTest, ScriptedValueHoldsUntilTheNextAndClearingHandsBack) {
     ExpectNear(Input::Joystick(), {1, 0});
 }
 
+// A recorded play replays the directions the game read; a unit direction
+// whose float length rounds a hair above one must come back to the bit, or
+// the replay walks a different path.
+TEST_F(InputTest, AUnitDirectionRoundedAboveOneReplaysUnchanged) {
+    const Vector2 recorded(0.0264726933f, 0.999649644f);
+    ASSERT_GT(glm::length(recorded), 1.0f);
+    Input::SetScriptedJoystick(recorded);
+    Frame();
+    EXPECT_EQ(Input::Joystick(), recorded);
+}
+
 TEST_F(InputTest, StickTiltsWithTheFingerUpToFullAndLetsGoOnLift) {
     Input::KeyDown(Key::S);
     Input::PointerDown(3, {500, 700});
