@@ -1,6 +1,6 @@
-// Lurkwood: plays in a window where there is a display; until the window build
-// lands, every run is headless: a demo tour of levels played by built-in
-// scripts, or one level played from an input script into a report.
+// Lurkwood: plays a level in a window; with --headless, the same game runs
+// without one: a demo tour of levels played by built-in scripts, or one level
+// played from an input script into a report.
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -12,11 +12,18 @@
 #include <string>
 
 #include "HeadlessDemo.hpp"
+#include "WindowRun.hpp"
 #include "game/session/SessionCommand.hpp"
 #include "game/session/ValidateLevelsCommand.hpp"
 #include "platform/app/HeadlessDriver.hpp"
+#include "platform/files/AssetDirectory.hpp"
 
 namespace {
+
+// Beside the installed program first, then the build tree's link.
+std::filesystem::path FindAssets(const std::string& chosen) {
+    return Platform::AssetDirectory::Find(chosen, {LURKWOOD_RELATIVE_ASSET_DIR, "assets"});
+}
 
 // CLI11's Range lets "nan" through (every comparison with NaN is false) and
 // takes "inf" as a number; a limit of either would never end a run.
@@ -56,16 +63,23 @@ const CLI::Validator kNotEmpty(
     },
     "DIR");
 
+// An empty file name would quietly write nothing.
+const CLI::Validator kFileName(
+    [](std::string& text) -> std::string {
+        return text.empty() ? std::string("must name a file, got an empty name") : std::string();
+    },
+    "FILE");
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Lurkwood - block the pursuers before the countdown ends."};
     Lurkwood::DemoOptions options;
     Lurkwood::Session::LevelCommand level;
-    options.assetRoot = LURKWOOD_ASSET_DIR;
     bool headless = false;
     bool listLevels = false;
-    std::string input, report;
+    std::string input, report, record, screenshot, assets;
+    std::uint64_t frames = 1;
     app.add_flag("--headless", headless, "Run without a window (tests, bots, replays)");
     app.add_option("--seconds", options.seconds,
                    "Game seconds each level of the headless demo may run at most")
@@ -78,26 +92,40 @@ int main(int argc, char** argv) {
                    "Where the save file and the analytics journals live "
                    "(default: $XDG_DATA_HOME/lurkwood or ~/.local/share/lurkwood)")
         ->check(kNotEmpty);
-    app.add_option("--asset-dir", options.assetRoot,
-                   "Where the levels, records and prefabs are read from (default: the game's "
-                   "own; for trying out level files)")
+    app.add_option("--asset-dir", assets,
+                   "Where the levels, records and prefabs are read from (default: "
+                   "$LURKWOOD_ASSETS, else the game's own beside the program; for trying out "
+                   "level files)")
         ->check(kNotEmpty)
         ->check(CLI::ExistingDirectory);
-    auto* levelOption =
-        app.add_option("--level", level.levelId,
-                       "Play this level from --input and write --report "
-                       "(ids: --list-levels; without it, the save's current level)");
+    auto* levelOption = app.add_option("--level", level.levelId,
+                                       "Play this level (default in a window: the save's "
+                                       "current level; ids: --list-levels)");
     auto* inputOption = app.add_option(
         "--input", input,
         "Input script: {\"events\": [{\"t\": 0, \"joystick\": [0, 1]}, {\"t\": 3, \"press\": "
         "\"done\"}]}, t in game seconds from the level's first frame");
     auto* reportOption =
         app.add_option("--report", report, "Where the level run writes its JSON report");
+    auto* recordOption =
+        app.add_option(
+               "--record", record,
+               "Write the play as an input script (with its frame times) that replays it headless")
+            ->check(kFileName);
+    auto* screenshotOption =
+        app.add_option("--screenshot", screenshot,
+                       "Draw the level (offscreen when there is no display) and write the "
+                       "picture as PNG")
+            ->check(kFileName);
+    auto* framesOption =
+        app.add_option("--frames", frames, "Frames to play before the screenshot (default 1)")
+            ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{1000000}));
     auto* seedOption =
         app.add_option("--seed", level.seed, "Seed of everything random the level run owns")
             ->check(kWholeNumber);
     auto* maxOption = app.add_option("--max-seconds", level.maxSeconds,
-                                     "Game seconds after which a level run stops (default 120)")
+                                     "Game seconds after which a level run stops (default "
+                                     "120 headless, none in a window)")
                           ->check(FiniteRange(0.0, 86400.0));
     app.add_flag("--list-levels", listLevels, "Print every level id, one a line, and exit");
     Lurkwood::Session::ValidateLevelsCommand validate;
@@ -106,36 +134,57 @@ int main(int argc, char** argv) {
                            "Play every catalogue level (or the given ones) idle, by its "
                            "solution and by its traps; print the table");
     validateCommand->add_option("ids", validate.levelIds, "Level ids (default: all)");
-    // A level run is asked for by its script and report; --level picks the level.
-    inputOption->needs(reportOption);
-    reportOption->needs(inputOption);
-    levelOption->needs(inputOption);
-    seedOption->needs(inputOption);
-    maxOption->needs(inputOption);
-    inputOption->excludes("--seconds")->excludes("--fast")->excludes("--verbose");
+    framesOption->needs(screenshotOption);
+    screenshotOption->excludes("--headless");
+    levelOption->excludes("--seconds")->excludes("--fast")->excludes("--verbose");
+    for (auto* option :
+         {inputOption, reportOption, recordOption, screenshotOption, seedOption, maxOption})
+        option->excludes("--seconds")->excludes("--fast");
     app.get_option("--list-levels")->excludes(levelOption)->excludes(inputOption);
     try {
         app.parse(argc, argv);
+        // A headless level run is asked for by its script and report; --level
+        // picks the level. A window plays the save's current level without them.
+        if (headless &&
+            (levelOption->count() || reportOption->count() || recordOption->count() ||
+             seedOption->count() || maxOption->count()) &&
+            !inputOption->count())
+            throw CLI::RequiresError("--level, --report, --record, --seed and --max-seconds",
+                                     "--input when headless");
+        if (headless && inputOption->count() && !reportOption->count())
+            throw CLI::RequiresError("--input", "--report when headless");
     } catch (const CLI::ParseError& e) {
         // CLI11 prints help to stdout with exit 0 and errors to stderr with a code.
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
 
-    level.assetRoot = options.assetRoot;
+    try {
+        level.assetRoot = FindAssets(assets);
+    } catch (const std::exception& e) {
+        std::cerr << "lurkwood: " << e.what() << "\n";
+        return Lurkwood::Session::kExitBadRun;
+    }
+    if (listLevels)
+        return Lurkwood::Session::ListLevelsCommand(level.assetRoot, std::cout, std::cerr);
     validate.assetRoot = level.assetRoot;
     if (*validateCommand)
         return Lurkwood::Session::RunValidateLevelsCommand(validate, std::cout, std::cerr);
-    if (listLevels)
-        return Lurkwood::Session::ListLevelsCommand(level.assetRoot, std::cout, std::cerr);
-    if (!headless)
-        std::fputs("lurkwood: the window build is not here yet; running headless\n", stderr);
     Platform::QuitSignal::Install();
-    if (!input.empty()) {
-        level.inputFile = input;
-        level.reportFile = report;
-        level.dataDir = options.dataDir;
-        return Lurkwood::Session::RunLevelCommand(level, std::cout, std::cerr);
+    level.inputFile = input;
+    level.reportFile = report;
+    level.recordFile = record;
+    level.dataDir = options.dataDir;
+    if (!headless) {
+        Lurkwood::WindowCommand window;
+        window.level = level;
+        if (!maxOption->count()) window.level.maxSeconds = Lurkwood::kWindowMaxSeconds;
+        window.screenshotFile = screenshot;
+        window.frames = frames;
+        return Lurkwood::RunWindowCommand(window, std::cout, std::cerr);
     }
+    if (!input.empty())
+        return Lurkwood::Session::RunLevelCommand(level, std::cout, std::cerr);
+    options.assetRoot = level.assetRoot.string();
     return Lurkwood::RunHeadlessDemo(options);
 }

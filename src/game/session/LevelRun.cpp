@@ -172,6 +172,16 @@ std::vector<std::string> ListLevels(const std::filesystem::path& assetRoot) {
     return out;
 }
 
+std::string CurrentLevelId(const std::filesystem::path& assetRoot,
+                           const std::filesystem::path& dataDir) {
+    const Records records = LoadRecords(assetRoot, false);
+    const DataDirectoryScope dataDirectory(dataDir);
+    records.catalogue->Initialize();
+    const LevelData* current = records.catalogue->CurrentLevel();
+    if (!current) throw SessionError("the catalogue has no level to play");
+    return current->Id();
+}
+
 RunResult RunLevel(const RunOptions& options) {
     auto reports = std::make_shared<std::vector<RecordedReport>>();
     const ScriptPlayer* scriptClock = nullptr;

@@ -115,6 +115,12 @@ struct RunResult : LevelResult {
 // game scene from opening (launch services that never report ready).
 RunResult RunLevel(const RunOptions& options);
 
+// The id of the level the save file's progress is at: what the game plays
+// when it opens. Reads the catalogue's stored settings as a launch does.
+// Throws SessionError when the records or the save cannot be read.
+std::string CurrentLevelId(const std::filesystem::path& assetRoot,
+                           const std::filesystem::path& dataDir);
+
 // Every level id RunLevel accepts: the catalogue's in play order (per chapter,
 // tutorials first), then the templates under levels/ that no record names.
 // Throws SessionError when the catalogue cannot be read.

@@ -16,11 +16,13 @@ int RunLevelCommand(const LevelCommand& command, std::ostream& out, std::ostream
     options.maxSeconds = command.maxSeconds;
     options.seed = command.seed;
     options.realAnalytics = command.realAnalytics;
+    options.record = !command.recordFile.empty();
     RunResult result;
     try {
         options.script = InputScript::Load(command.inputFile);
         result = RunLevel(options);
         WriteReport(command.reportFile, ReportJson(result));
+        if (result.recorded) result.recorded->Save(command.recordFile);
     } catch (const std::exception& e) {
         err << "lurkwood: " << e.what() << "\n";
         return kExitBadRun;

@@ -3,7 +3,7 @@
 // tests can drive them and read their exit codes:
 //
 //   lurkwood --headless --level ID --input FILE --report FILE
-//            [--data-dir DIR] [--seed N] [--max-seconds N]
+//            [--data-dir DIR] [--seed N] [--max-seconds N] [--record FILE]
 //   lurkwood --list-levels
 //
 // Exit codes: 0 the level reached an outcome; 1 the run ended first (time
@@ -26,7 +26,8 @@ struct LevelCommand {
     std::string levelId;
     std::filesystem::path inputFile;
     std::filesystem::path reportFile;
-    std::filesystem::path dataDir;  // empty: the usual application data directory
+    std::filesystem::path dataDir;     // empty: the usual application data directory
+    std::filesystem::path recordFile;  // empty: the play is not written down
     std::uint64_t seed = 1;
     double maxSeconds = 120;
     bool realAnalytics = true;

@@ -1,0 +1,34 @@
+#pragma once
+// A level played in a window, in real time, by a person (or by an input
+// script, for showing a scripted moment):
+//
+//   lurkwood [--level ID] [--input FILE] [--record FILE] [--report FILE]
+//   lurkwood --screenshot FILE [--frames N] [--level ID] [--input FILE]
+//
+// Without --level the save's current level plays. --record writes the play
+// as an input script with its frame times, which replays headless to the
+// same report; --screenshot steps N frames at the fixed headless frame time,
+// draws them (offscreen when there is no display) and writes the last one.
+// Exit codes as for the headless level run (SessionCommand.hpp).
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+
+#include "game/session/SessionCommand.hpp"
+
+namespace Lurkwood {
+
+// A person may take their time: the level's countdown ends the player phase.
+inline constexpr double kWindowMaxSeconds = 86400;
+
+struct WindowCommand {
+    // levelId empty: the save's current level; inputFile and reportFile
+    // may be empty.
+    Session::LevelCommand level;
+    std::filesystem::path screenshotFile;
+    std::uint64_t frames = 1;  // stepped before the screenshot
+};
+
+int RunWindowCommand(const WindowCommand& command, std::ostream& out, std::ostream& err);
+
+}  // namespace Lurkwood

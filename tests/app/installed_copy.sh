@@ -1,0 +1,25 @@
+#!/bin/sh
+# The game installed under a prefix, the prefix moved elsewhere and the
+# source tree hidden (an empty file system mounted over it where user
+# namespaces allow): the installed program finds its own assets and plays a
+# level to its outcome.
+#   installed_copy.sh BUILD_DIR SOURCE_DIR SCRIPT
+set -eu
+build=$1 source=$2 script=$3
+# Outside the source tree, which is about to disappear.
+work=$(mktemp -d "${TMPDIR:-/tmp}/lurkwood-installed.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cmake --install "$build" --prefix "$work/prefix" > "$work/install.log"
+mv "$work/prefix" "$work/moved"
+cp "$script" "$work/script.json"
+play="'$work/moved/bin/lurkwood' --headless --level 1-02 --input '$work/script.json' \
+  --report '$work/report.json' --data-dir '$work/data'"
+unset LURKWOOD_ASSETS
+if unshare -rm true 2>/dev/null; then
+    unshare -rm sh -c "mount -t tmpfs none '$source' && cd / && $play"
+    echo "played with the source tree hidden"
+else
+    (cd / && sh -c "$play")
+    echo "played from the moved prefix (no user namespaces to hide the source tree)"
+fi
+grep -q '"outcome": "win"' "$work/report.json"
