@@ -35,7 +35,7 @@ std::filesystem::path AssetDirectory::ProgramDirectory() {
 std::filesystem::path AssetDirectory::Find(
     const std::filesystem::path& chosen,
     const std::vector<std::filesystem::path>& relativeToProgram) {
-    if (!chosen.empty()) return Chosen(chosen, "--assets");
+    if (!chosen.empty()) return Chosen(chosen, "--asset-dir");
     if (const char* env = std::getenv(kEnvironment); env && *env)
         return Chosen(env, std::string("$") + kEnvironment);
     const auto program = ProgramDirectory();
@@ -46,7 +46,7 @@ std::filesystem::path AssetDirectory::Find(
         looked += (looked.empty() ? "" : ", ") + Canonical(folder).string();
     }
     throw AssetDirectoryError("assets: none found beside the program (looked in " + looked +
-                              "); give --assets DIR or set $" + kEnvironment);
+                              "); give --asset-dir DIR or set $" + kEnvironment);
 }
 
 }  // namespace Platform

@@ -52,7 +52,7 @@ TEST_F(AssetDirectoryTest, TheOptionComesFirstThenTheVariable) {
 
 TEST_F(AssetDirectoryTest, APlaceTheUserNamedWithoutAssetsIsAnError) {
     const std::string byOption = Error(root / "empty", {"."});
-    EXPECT_NE(byOption.find("--assets"), std::string::npos) << byOption;
+    EXPECT_NE(byOption.find("--asset-dir"), std::string::npos) << byOption;
     EXPECT_NE(byOption.find((root / "empty").string()), std::string::npos) << byOption;
     setenv(AssetDirectory::kEnvironment, (root / "missing").c_str(), 1);
     const std::string byVariable = Error("", {"."});
