@@ -60,7 +60,12 @@ public:
         }
         return driver->Frame();
     }
-    void End() override { driver.reset(); }
+    void End() override {
+        // Ctrl+C may have ended the run before the loop saw it: the game
+        // still hears of the application pause while its engine runs.
+        if (Platform::QuitSignal::Requested()) driver->RequestQuit();
+        driver.reset();
+    }
 
     bool LimitReached() const { return limitReached; }
 

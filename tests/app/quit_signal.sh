@@ -1,0 +1,22 @@
+#!/bin/sh
+# Ctrl+C (SIGINT) or SIGTERM during a window play: the game is told of an
+# application pause and saves before it shuts down in order; the run ends
+# as a quit, with its report.
+#   quit_signal.sh LURKWOOD WORKDIR SIGNAL
+set -eu
+lurkwood=$1 work=$2 signal=$3
+rm -rf "$work" && mkdir -p "$work"
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$lurkwood" --level 1-02 \
+    --data-dir "$work/data" --report "$work/report.json" > "$work/out" 2> "$work/err" &
+pid=$!
+sleep 1
+kill "-$signal" "$pid"
+status=0
+wait "$pid" || status=$?
+cat "$work/out"
+[ "$status" -eq 1 ] || { echo "exit status $status, not 1 (no outcome)"; exit 1; }
+grep -q '"endedBy": "quit"' "$work/report.json"
+# One save as the level opens, one at the application pause.
+saves=$(grep -c "Saving .*data.dat successfully" "$work/err")
+[ "$saves" -eq 2 ] || { echo "$saves saves, not 2"; cat "$work/err"; exit 1; }
+echo "quit on $signal saved at the pause"
