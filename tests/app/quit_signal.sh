@@ -4,6 +4,10 @@
 # as a quit, with its report.
 #   quit_signal.sh LURKWOOD WORKDIR SIGNAL
 set -eu
+# Mesa's software GL driver leaks a little and unloads itself before a
+# sanitizer build's leak report could name it; the game's own leaks are
+# looked for by the tests that run without GL.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 lurkwood=$1 work=$2 signal=$3
 rm -rf "$work" && mkdir -p "$work"
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$lurkwood" --level 1-02 \
