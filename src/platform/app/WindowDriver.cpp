@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 #include <thread>
 
 #include "platform/app/HeadlessDriver.hpp"
@@ -55,9 +56,16 @@ bool WindowDriver::Frame() {
         sink.Render();
         const auto before = std::chrono::steady_clock::now();
         sink.Present();
-        presentWaited =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count() >
-            settings.targetFrameSeconds * kVsyncWaitFraction;
+        const auto shown = std::chrono::steady_clock::now();
+        presentWaited = std::chrono::duration<double>(shown - before).count() >
+                        settings.targetFrameSeconds * kVsyncWaitFraction;
+        if (!firstFrameShown) {
+            firstFrameShown = true;
+            // On the system's monotonic clock, which the process that
+            // launched this one reads too: launch times are measured by it.
+            const double at = std::chrono::duration<double>(shown.time_since_epoch()).count();
+            Log::Info("first frame shown at " + std::to_string(at) + " s (monotonic)");
+        }
     }
     Pace(presentWaited);
     return true;

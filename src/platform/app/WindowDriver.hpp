@@ -75,6 +75,7 @@ private:
     bool quit = false;
     bool paused = false;
     bool applicationPaused = false;
+    bool firstFrameShown = false;
     std::uint64_t stepped = 0;
     float lastFrameSeconds = 0;
     std::optional<std::chrono::steady_clock::time_point> lastStep;
