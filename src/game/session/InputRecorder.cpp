@@ -4,12 +4,16 @@
 
 namespace Lurkwood::Session {
 
-InputRecorder::InputRecorder(Platform::Engine& engine) : engine(engine) {
-    engine.OnInput += Platform::Listener<>(this, "InputRecorder", [this] { Record(); });
+// At the end of the frame the input state still shows what this frame read,
+// whichever order the input phase ran its feeders in.
+InputRecorder::InputRecorder(Platform::Engine& engine,
+                             std::function<std::optional<double>()> levelTime)
+    : engine(engine), levelTime(std::move(levelTime)) {
+    engine.OnEndOfFrame += Platform::Listener<>(this, "InputRecorder", [this] { Record(); });
 }
 
 InputRecorder::~InputRecorder() {
-    engine.OnInput.RemoveOwner(this);
+    engine.OnEndOfFrame.RemoveOwner(this);
 }
 
 InputScript InputRecorder::Script() const {
@@ -17,26 +21,21 @@ InputScript InputRecorder::Script() const {
 }
 
 void InputRecorder::Record() {
-    const auto& clock = engine.Clock();
-    // The level's time as the script player counts it: from this first frame.
-    if (!started) {
-        started = true;
-        firstFrameGameTime = clock.gameTime;
-    }
-    const double t = clock.gameTime - firstFrameGameTime;
-    frameTimes.push_back(clock.unscaledDeltaTime);
+    frameTimes.push_back(engine.Clock().unscaledDeltaTime);
+    const auto t = levelTime();
+    if (!t) return;
     const Platform::Vector2 now = Platform::Input::Joystick();
     if (now != joystick) {
         joystick = now;
         ScriptEvent event;
-        event.t = t;
+        event.t = *t;
         event.joystick = now;
         events.push_back(std::move(event));
     }
     for (const auto press : InputScript::KnownPresses())
         if (Platform::Input::WasPressed(press)) {
             ScriptEvent event;
-            event.t = t;
+            event.t = *t;
             event.press = std::string(press);
             events.push_back(std::move(event));
         }

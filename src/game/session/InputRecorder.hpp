@@ -1,12 +1,15 @@
 #pragma once
 // Writes down a play as an input script that replays it headless frame for
-// frame: every frame's real seconds, the joystick direction the game read
-// whenever it changed, and each in-level button pressed, at the level time
-// of the frame that saw it. Whatever steered (keys, mouse, a finger, a
-// gamepad, another script), the replay feeds what the game got.
-//
-// Make it after the engine's input state (Platform::Input::Current()): its
-// input hook then reads the frame's input after the state has applied it.
+// frame: the real seconds of every frame the engine stepped (the boot's
+// included, so the replay boots the same way), and from the level's first
+// frame on the joystick direction the game read whenever it changed and each
+// in-level button pressed, at the level time of the frame that saw them.
+// Whatever steered (keys, mouse, a finger, a gamepad, another script), the
+// replay feeds what the game got.
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include "game/session/InputScript.hpp"
 #include "platform/math/Math.hpp"
 #include "platform/scene/Engine.hpp"
@@ -15,7 +18,8 @@ namespace Lurkwood::Session {
 
 class InputRecorder {
 public:
-    explicit InputRecorder(Platform::Engine& engine);
+    // `levelTime` is the script clock: none until the level's first frame.
+    InputRecorder(Platform::Engine& engine, std::function<std::optional<double>()> levelTime);
     ~InputRecorder();
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
@@ -28,11 +32,10 @@ private:
     void Record();
 
     Platform::Engine& engine;
+    std::function<std::optional<double>()> levelTime;
     std::vector<ScriptEvent> events;
     std::vector<float> frameTimes;
     Platform::Vector2 joystick{0, 0};
-    bool started = false;
-    double firstFrameGameTime = 0;
 };
 
 }  // namespace Lurkwood::Session

@@ -238,8 +238,6 @@ RunResult RunLevel(const RunOptions& options) {
         Platform::HeadlessDriver headless(game->Engine());
         headless.SetPacedToWallClock(options.pacedToWallClock);
         headless.SetFrameTimes(options.script.FrameTimes());
-        std::optional<InputRecorder> recorder;
-        if (options.record) recorder.emplace(game->Engine());
         LevelObserver observer(
             game->Engine(), [&game] { return game->Level(); },
             [&scriptClock] { return scriptClock ? scriptClock->LevelTime() : 0.0; });
@@ -248,6 +246,12 @@ RunResult RunLevel(const RunOptions& options) {
         ScriptPlayer script(game->Engine(), options.script,
                             [&observer] { return observer.Attach(); });
         scriptClock = &script;
+        std::optional<InputRecorder> recorder;
+        if (options.record)
+            recorder.emplace(game->Engine(), [&script]() -> std::optional<double> {
+                if (!script.Started()) return std::nullopt;
+                return script.LevelTime();
+            });
         LoopDriver looped(options.loop);
         TimedDriver driver(options.loop ? static_cast<Platform::IFrameDriver&>(looped) : headless,
                            observer, script, options.onFrame);
