@@ -22,6 +22,7 @@ constexpr int kMinimisedWaitMs = 100;
 constexpr double kMaxLagFrames = 2;
 // A Present that took this much of a frame waited for the display's refresh.
 constexpr double kVsyncWaitFraction = 0.25;
+constexpr double kMinFrameSeconds = 1e-4;
 
 }  // namespace
 
@@ -131,7 +132,10 @@ float WindowDriver::MeasureFrame() {
     const double measured = lastStep ? std::chrono::duration<double>(now - *lastStep).count()
                                      : settings.targetFrameSeconds;
     lastStep = now;
-    return static_cast<float>(std::clamp(measured, 0.0, double(settings.maxFrameSeconds)));
+    // Never a frame of no time: two frames at one level time could not be
+    // told apart by a recording, and a script refuses a frame time of zero.
+    return static_cast<float>(
+        std::clamp(measured, kMinFrameSeconds, double(settings.maxFrameSeconds)));
 }
 
 void WindowDriver::Pace(bool presentWaited) {
