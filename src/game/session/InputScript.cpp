@@ -160,7 +160,9 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
     const std::string source = file.string();
     nlohmann::json document;
     try {
-        document = Platform::JsonFile::Read(file);
+        Platform::JsonReadOptions limits;
+        limits.maxBytes = InputScript::kMaxFileBytes;
+        document = Platform::JsonFile::Read(file, limits);
     } catch (const Platform::JsonFileError& e) {
         throw InputScriptError(source + ": " + e.Reason());
     }

@@ -20,6 +20,7 @@
 // wish, so it is refused rather than silently reordered.
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -52,6 +53,9 @@ public:
     // A recorded frame's real seconds: above zero, and no longer than the
     // longest frame the engine steps by.
     static constexpr double kMaxFrameTime = 1.0;
+    // A recording holds some 20 bytes a frame: hours of play at 60 Hz, where
+    // the usual limit on data files would refuse one of under an hour.
+    static constexpr std::size_t kMaxFileBytes = 32u << 20;
 
     InputScript() = default;
     explicit InputScript(std::vector<ScriptEvent> events, std::vector<float> frameTimes = {})

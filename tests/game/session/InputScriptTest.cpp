@@ -158,6 +158,16 @@ protected:
     std::filesystem::path dir;
 };
 
+// An hour and a half of play at 60 Hz, as --record writes it.
+TEST_F(InputScriptFileTest, ARecordingLongerThanAnHourLoads) {
+    std::vector<float> frames(90 * 60 * 60, 1.0f / 60.0f);
+    for (std::size_t i = 0; i < frames.size(); i += 7) frames[i] = 0.0171234f;
+    const auto file = dir / "long.json";
+    InputScript({{0, Platform::Vector2(0, 1), ""}}, frames).Save(file);
+    ASSERT_GT(std::filesystem::file_size(file), std::size_t{4} << 20);
+    EXPECT_EQ(InputScript::Load(file).FrameTimes().size(), frames.size());
+}
+
 TEST_F(InputScriptFileTest, MissingFileAndDirectoryAreUnreadable) {
     for (const auto& file : {dir / "absent.json", dir}) {
         const std::string message = LoadError(file);
@@ -186,8 +196,9 @@ TEST_F(InputScriptFileTest, HostileFilesAreRefusedNamingTheFile) {
     const Case cases[] = {
         {"a number beyond a double", R"({"events": [{"t": 1e999, "press": "done"}]})",
          "malformed JSON: number overflow parsing '1e999'"},
-        {"larger than any script", "{\"events\": [" + std::string(5u << 20, ' ') + "]}",
-         "larger than 4194304 bytes"},
+        {"larger than any script",
+         "{\"events\": [" + std::string(InputScript::kMaxFileBytes, ' ') + "]}",
+         "larger than 33554432 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
