@@ -399,10 +399,12 @@ const std::vector<HostileCase>& Cases() {
          2,
          {"lurkwood: {input}: cannot read the file: not a regular file (a FIFO)"}},
         {"ScriptLargerThanAnyScript",
-         [](Scene& s) { WriteFile(s.input, R"({"events": [)" + std::string(5 << 20, ' ') + "]}"); },
+         [](Scene& s) {
+             WriteFile(s.input, R"({"events": [)" + std::string(32 << 20, ' ') + "]}");
+         },
          {},
          2,
-         {"lurkwood: {input}: larger than 4194304 bytes"}},
+         {"lurkwood: {input}: larger than 33554432 bytes"}},
         // Level files: the author is told the file, the object and the field.
         {"LevelRecordWithoutItsTemplate",
          [](Scene& s) {
