@@ -4,13 +4,17 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "game/session/InputScript.hpp"
 #include "game/session/LevelRun.hpp"
 #include "game/session/RunReport.hpp"
-#include "platform/app/BasicWindow.hpp"
 #include "platform/app/HeadlessDriver.hpp"
 #include "platform/app/WindowDriver.hpp"
+#include "platform/app/WindowFrames.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/Window.hpp"
 
 namespace Lurkwood {
 
@@ -43,18 +47,25 @@ bool ChooseVideoDriver(bool screenshot, std::ostream& err) {
 }
 
 // Drives the run's frames through the window: real time for a play, a fixed
-// number of fixed-time frames for a picture.
+// number of fixed-time frames for a picture, written once they are drawn.
 class WindowLoop final : public Session::IRunLoop {
 public:
-    WindowLoop(Platform::IFrameSink& sink, Platform::WindowLoopSettings settings,
-               std::optional<std::uint64_t> frameLimit)
-        : sink(sink), settings(settings), frameLimit(frameLimit) {}
+    WindowLoop(Platform::Window& window, Platform::Renderer& renderer,
+               Platform::WindowLoopSettings settings, std::optional<std::uint64_t> frameLimit,
+               std::filesystem::path screenshot)
+        : window(window),
+          renderer(renderer),
+          settings(settings),
+          frameLimit(frameLimit),
+          screenshot(std::move(screenshot)) {}
 
     void Begin(Platform::Engine& engine) override {
-        driver = std::make_unique<Platform::WindowDriver>(engine, sink, settings);
+        frames = std::make_unique<Platform::WindowFrames>(window, renderer, engine);
+        driver = std::make_unique<Platform::WindowDriver>(engine, *frames, settings);
     }
     bool StepFrame() override {
         if (frameLimit && driver->SteppedFrames() >= *frameLimit) {
+            if (!screenshot.empty()) renderer.Screenshot(screenshot);
             limitReached = true;
             return false;
         }
@@ -65,14 +76,18 @@ public:
         // still hears of the application pause while its engine runs.
         if (Platform::QuitSignal::Requested()) driver->RequestQuit();
         driver.reset();
+        frames.reset();
     }
 
     bool LimitReached() const { return limitReached; }
 
 private:
-    Platform::IFrameSink& sink;
+    Platform::Window& window;
+    Platform::Renderer& renderer;
     Platform::WindowLoopSettings settings;
     std::optional<std::uint64_t> frameLimit;
+    std::filesystem::path screenshot;
+    std::unique_ptr<Platform::WindowFrames> frames;
     std::unique_ptr<Platform::WindowDriver> driver;
     bool limitReached = false;
 };
@@ -105,23 +120,28 @@ int RunWindowCommand(const WindowCommand& command, std::ostream& out, std::ostre
         options.levelId = command.level.levelId.empty()
                               ? Session::CurrentLevelId(options.assetRoot, options.dataDir)
                               : command.level.levelId;
-        Platform::BasicWindowSettings windowSettings;
-        windowSettings.title = "Lurkwood - " + options.levelId;
-        windowSettings.hidden = screenshot;
-        Platform::BasicWindow window(windowSettings);
-        WindowLoop loop(window, loopSettings, frameLimit);
+        Platform::WindowOptions windowOptions;
+        windowOptions.title = "Lurkwood - " + options.levelId;
+        windowOptions.hidden = screenshot;
+        Platform::Window window(windowOptions);
+        Platform::Renderer renderer(Platform::Renderer::ForWindow(window));
+        WindowLoop loop(window, renderer, loopSettings, frameLimit, command.screenshotFile);
         options.loop = &loop;
         result = Session::RunLevel(options);
-        if (screenshot) {
-            err << "lurkwood: --screenshot needs the renderer, which this build lacks\n";
-            return kExitBadRun;
-        }
+        if (screenshot && !loop.LimitReached())
+            throw Session::SessionError("the level ended before frame " +
+                                        std::to_string(command.frames) + "; no screenshot written");
         if (!command.level.reportFile.empty())
             Session::WriteReport(command.level.reportFile, Session::ReportJson(result));
         if (result.recorded) result.recorded->Save(command.level.recordFile);
     } catch (const std::exception& e) {
         err << "lurkwood: " << e.what() << "\n";
         return kExitBadRun;
+    }
+    if (screenshot) {
+        out << "Level " << result.level << ": frame " << result.frames << " written to "
+            << command.screenshotFile.string() << "\n";
+        return kExitOutcome;
     }
     out << "Level " << result.level << ": " << result.outcome;
     if (result.outcome == "win") out << " with " << result.stars << " star(s)";
