@@ -1,9 +1,9 @@
 #include "WindowRun.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -13,6 +13,7 @@
 #include "platform/app/HeadlessDriver.hpp"
 #include "platform/app/WindowDriver.hpp"
 #include "platform/app/WindowFrames.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Window.hpp"
 
@@ -46,50 +47,29 @@ bool ChooseVideoDriver(bool screenshot, std::ostream& err) {
     return false;
 }
 
-// Drives the run's frames through the window: real time for a play, a fixed
-// number of fixed-time frames for a picture, written once they are drawn.
-class WindowLoop final : public Session::IRunLoop {
+// A person's play differs from the last one; a picture is the same on every
+// machine. Kept below 2^32 so that any reader of the report takes it whole.
+std::uint64_t ChooseSeed(const WindowCommand& command, bool screenshot) {
+    if (command.level.seed) return *command.level.seed;
+    if (screenshot) return Session::kDefaultSeed;
+    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<std::uint64_t>(ticks) % 4294967291u;
+}
+
+// The window's frames: the loop that reads the devices, steps the game in
+// real time and draws into the window.
+class WindowFrameDriver final : public Platform::IFrameDriver {
 public:
-    WindowLoop(Platform::Window& window, Platform::Renderer& renderer,
-               Platform::WindowLoopSettings settings, std::optional<std::uint64_t> frameLimit,
-               std::filesystem::path screenshot)
-        : window(window),
-          renderer(renderer),
-          settings(settings),
-          frameLimit(frameLimit),
-          screenshot(std::move(screenshot)) {}
+    WindowFrameDriver(Platform::Window& window, Platform::Renderer& renderer,
+                      Platform::Engine& engine, Platform::WindowLoopSettings settings)
+        : frames(window, renderer, engine), loop(engine, frames, settings) {}
 
-    void Begin(Platform::Engine& engine) override {
-        frames = std::make_unique<Platform::WindowFrames>(window, renderer, engine);
-        driver = std::make_unique<Platform::WindowDriver>(engine, *frames, settings);
-    }
-    bool StepFrame() override {
-        if (frameLimit && driver->SteppedFrames() >= *frameLimit) {
-            if (!screenshot.empty()) renderer.Screenshot(screenshot);
-            limitReached = true;
-            return false;
-        }
-        return driver->Frame();
-    }
-    void End() override {
-        // Ctrl+C may have ended the run before the loop saw it: the game
-        // still hears of the application pause while its engine runs.
-        if (Platform::QuitSignal::Requested()) driver->RequestQuit();
-        driver.reset();
-        frames.reset();
-    }
-
-    bool LimitReached() const { return limitReached; }
+    void StepFrame() override { loop.StepFrame(); }
+    bool QuitRequested() const override { return loop.QuitRequested(); }
 
 private:
-    Platform::Window& window;
-    Platform::Renderer& renderer;
-    Platform::WindowLoopSettings settings;
-    std::optional<std::uint64_t> frameLimit;
-    std::filesystem::path screenshot;
-    std::unique_ptr<Platform::WindowFrames> frames;
-    std::unique_ptr<Platform::WindowDriver> driver;
-    bool limitReached = false;
+    Platform::WindowFrames frames;
+    Platform::WindowDriver loop;
 };
 
 }  // namespace
@@ -101,36 +81,41 @@ int RunWindowCommand(const WindowCommand& command, std::ostream& out, std::ostre
     Session::RunOptions options;
     options.assetRoot = command.level.assetRoot;
     options.dataDir = command.level.dataDir;
-    options.seed = command.level.seed;
+    options.levelId = command.level.levelId;
     options.maxSeconds = command.level.maxSeconds;
     options.realAnalytics = command.level.realAnalytics;
     options.record = !command.level.recordFile.empty();
+    options.seed = ChooseSeed(command, screenshot);
+    Platform::Log::Info("seed " + std::to_string(options.seed) + " (a replay with --seed " +
+                        std::to_string(options.seed) + " draws the same)");
     Platform::WindowLoopSettings loopSettings;
-    std::optional<std::uint64_t> frameLimit;
     if (screenshot) {
         // The same picture on every machine: frames as a headless run steps them.
         loopSettings.fixedFrameSeconds = Platform::HeadlessDriver::kDefaultFrameTime;
-        frameLimit = command.frames;
+        options.maxFrames = command.frames;
     }
 
     Session::RunResult result;
     try {
         if (!command.level.inputFile.empty())
             options.script = Session::InputScript::Load(command.level.inputFile);
-        options.levelId = command.level.levelId.empty()
-                              ? Session::CurrentLevelId(options.assetRoot, options.dataDir)
-                              : command.level.levelId;
         Platform::WindowOptions windowOptions;
-        windowOptions.title = "Lurkwood - " + options.levelId;
+        windowOptions.title = "Lurkwood";
         windowOptions.hidden = screenshot;
         Platform::Window window(windowOptions);
         Platform::Renderer renderer(Platform::Renderer::ForWindow(window));
-        WindowLoop loop(window, renderer, loopSettings, frameLimit, command.screenshotFile);
-        options.loop = &loop;
+        options.frameDriver = [&](Platform::Engine& engine) {
+            return std::make_unique<WindowFrameDriver>(window, renderer, engine, loopSettings);
+        };
         result = Session::RunLevel(options);
-        if (screenshot && !loop.LimitReached())
-            throw Session::SessionError("the level ended before frame " +
-                                        std::to_string(command.frames) + "; no screenshot written");
+        if (screenshot) {
+            if (result.endedBy != Session::EndReason::FrameLimit)
+                throw Session::SessionError("the level ended before frame " +
+                                            std::to_string(command.frames) +
+                                            "; no screenshot written");
+            // The last frame's picture stays in the renderer after the run.
+            renderer.Screenshot(command.screenshotFile);
+        }
         if (!command.level.reportFile.empty())
             Session::WriteReport(command.level.reportFile, Session::ReportJson(result));
         if (result.recorded) result.recorded->Save(command.level.recordFile);
@@ -146,7 +131,10 @@ int RunWindowCommand(const WindowCommand& command, std::ostream& out, std::ostre
     out << "Level " << result.level << ": " << result.outcome;
     if (result.outcome == "win") out << " with " << result.stars << " star(s)";
     out << " after " << result.duration << " s (" << Session::ToString(result.endedBy) << ")";
-    if (result.recorded) out << "; recorded: " << command.level.recordFile.string();
+    if (result.recorded)
+        out << "; recorded: " << command.level.recordFile.string() << " (replay: lurkwood "
+            << "--headless --level " << result.level << " --input "
+            << command.level.recordFile.string() << " --report FILE)";
     out << "\n";
     return result.outcome == "none" ? kExitNoOutcome : kExitOutcome;
 }

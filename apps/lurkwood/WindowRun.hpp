@@ -5,10 +5,13 @@
 //   lurkwood [--level ID] [--input FILE] [--record FILE] [--report FILE]
 //   lurkwood --screenshot FILE [--frames N] [--level ID] [--input FILE]
 //
-// Without --level the save's current level plays. --record writes the play
-// as an input script with its frame times, which replays headless to the
-// same report; --screenshot steps N frames at the fixed headless frame time,
-// draws them (offscreen when there is no display) and writes the last one.
+// The game boots as every run does (Lurkwood::Game); the window is its frame
+// driver. Without --level the save's current level plays. The engine's
+// random stream is seeded from --seed, else from the clock (logged);
+// --record writes the play as an input script with its frame times and that
+// seed, which replays headless to the same report; --screenshot steps N
+// level frames at the fixed headless frame time and seed 1, draws them
+// (offscreen when there is no display) and writes the last one.
 // Exit codes as for the headless level run (SessionCommand.hpp).
 #include <cstdint>
 #include <filesystem>
@@ -22,8 +25,8 @@ namespace Lurkwood {
 inline constexpr double kWindowMaxSeconds = 86400;
 
 struct WindowCommand {
-    // levelId empty: the save's current level; inputFile and reportFile
-    // may be empty.
+    // levelId empty: the save's current level; inputFile, reportFile and
+    // recordFile may be empty.
     Session::LevelCommand level;
     std::filesystem::path screenshotFile;
     std::uint64_t frames = 1;  // stepped before the screenshot

@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
     bool listLevels = false;
     std::string input, report, record, screenshot, assets;
     std::uint64_t frames = 1;
+    std::uint64_t seed = 0;
     app.add_flag("--headless", headless, "Run without a window (tests, bots, replays)");
     app.add_option("--seconds", options.seconds,
                    "Game seconds each level of the headless demo may run at most")
@@ -121,7 +122,9 @@ int main(int argc, char** argv) {
         app.add_option("--frames", frames, "Frames to play before the screenshot (default 1)")
             ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{1000000}));
     auto* seedOption =
-        app.add_option("--seed", level.seed, "Seed of everything random the level run owns")
+        app.add_option("--seed", seed,
+                       "Seed of everything random the level run owns (default headless: the "
+                       "input script's, else 1; in a window: from the clock, and logged)")
             ->check(kWholeNumber);
     auto* maxOption = app.add_option("--max-seconds", level.maxSeconds,
                                      "Game seconds after which a level run stops (default "
@@ -175,6 +178,7 @@ int main(int argc, char** argv) {
     level.reportFile = report;
     level.recordFile = record;
     level.dataDir = options.dataDir;
+    if (seedOption->count()) level.seed = seed;
     if (!headless) {
         Lurkwood::WindowCommand window;
         window.level = level;
@@ -183,8 +187,7 @@ int main(int argc, char** argv) {
         window.frames = frames;
         return Lurkwood::RunWindowCommand(window, std::cout, std::cerr);
     }
-    if (!input.empty())
-        return Lurkwood::Session::RunLevelCommand(level, std::cout, std::cerr);
+    if (!input.empty()) return Lurkwood::Session::RunLevelCommand(level, std::cout, std::cerr);
     options.assetRoot = level.assetRoot.string();
     return Lurkwood::RunHeadlessDemo(options);
 }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -11,7 +12,6 @@
 
 #include <unistd.h>
 
-#include "framework/core/ServiceLocator.hpp"
 #include "framework/data/GameData.hpp"
 #include "game/session/LevelRun.hpp"
 #include "platform/app/WindowDriver.hpp"
@@ -27,66 +27,63 @@ public:
     void Present() override {}
 };
 
-// Plays `framesBeforeClose` frames, turns the music off in memory the way
-// the settings screen does (no save of its own), then the window closes.
-class ClosingLoop final : public Lurkwood::Session::IRunLoop {
+// The window's loop with nothing to draw into.
+class UndrawnWindow final : public Platform::IFrameDriver {
 public:
-    ClosingLoop(Uint32 closeEvent, int framesBeforeClose)
-        : closeEvent(closeEvent), framesBeforeClose(framesBeforeClose) {}
-    void Begin(Platform::Engine& engine) override {
+    explicit UndrawnWindow(Platform::Engine& engine) : loop(engine, sink, Settings()) {}
+    void StepFrame() override { loop.StepFrame(); }
+    bool QuitRequested() const override { return loop.QuitRequested(); }
+
+private:
+    static Platform::WindowLoopSettings Settings() {
         Platform::WindowLoopSettings settings;
         settings.fixedFrameSeconds = 1.0f / 60.0f;
-        driver = std::make_unique<Platform::WindowDriver>(engine, sink, settings);
+        return settings;
     }
-    bool StepFrame() override {
-        if (++frames == framesBeforeClose) {
-            GameData::SetMusic(false);
-            SDL_Event e{};
-            e.type = closeEvent;
-            e.window.event = SDL_WINDOWEVENT_CLOSE;
-            SDL_PushEvent(&e);
-        }
-        return driver->Frame();
-    }
-    void End() override { driver.reset(); }
-
     NullSink sink;
-    std::unique_ptr<Platform::WindowDriver> driver;
-    Uint32 closeEvent;
-    int framesBeforeClose;
-    int frames = 0;
+    Platform::WindowDriver loop;
 };
 
 class WindowQuitTest : public ::testing::TestWithParam<Uint32> {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Vantoril::GameCore::ServiceLocator::Clear();
         dir = std::filesystem::temp_directory_path() /
               ("lurkwood-window-quit-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
     }
-    void TearDown() override {
-        Vantoril::GameCore::ServiceLocator::Clear();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;
     Platform::LogCapture log;
 };
 
+// After `kFramesBeforeClose` frames of the level the music goes off in
+// memory, the way the settings screen turns it off (no save of its own),
+// and the window closes.
 TEST_P(WindowQuitTest, SavesWhatOnlyMemoryHeldBeforeTheRunEnds) {
-    ClosingLoop loop(GetParam(), 40);
+    constexpr std::uint64_t kFramesBeforeClose = 40;
     Lurkwood::Session::RunOptions options;
     options.assetRoot = LURKWOOD_ASSET_DIR;
     options.dataDir = dir;
     options.levelId = "1-02";
     options.realAnalytics = false;
-    options.loop = &loop;
+    options.frameDriver = [](Platform::Engine& engine) {
+        return std::make_unique<UndrawnWindow>(engine);
+    };
+    std::uint64_t levelFrames = 0;
+    options.onFrame = [&](const Lurkwood::Session::FrameTiming&) {
+        if (++levelFrames != kFramesBeforeClose) return;
+        GameData::SetMusic(false);
+        SDL_Event e{};
+        e.type = GetParam();
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        SDL_PushEvent(&e);
+    };
     const auto result = Lurkwood::Session::RunLevel(options);
 
     EXPECT_EQ(result.endedBy, Lurkwood::Session::EndReason::Quit);
     // The turn that sees the close steps no frame of its own.
-    EXPECT_EQ(result.frames, 39u);
+    EXPECT_EQ(result.frames, kFramesBeforeClose);
     EXPECT_EQ(result.outcome, "none");
     ASSERT_TRUE(result.stored.contains("MUSIC")) << result.stored.dump(2);
     EXPECT_EQ(result.stored["MUSIC"]["value"], false) << result.stored.dump(2);

@@ -16,14 +16,14 @@ InputRecorder::~InputRecorder() {
     engine.OnEndOfFrame.RemoveOwner(this);
 }
 
-InputScript InputRecorder::Script() const {
-    return InputScript(events, frameTimes);
+InputScript InputRecorder::Script(std::uint64_t seed) const {
+    return InputScript(events, frameTimes, seed);
 }
 
 void InputRecorder::Record() {
-    frameTimes.push_back(engine.Clock().unscaledDeltaTime);
     const auto t = levelTime();
     if (!t) return;
+    frameTimes.push_back(engine.Clock().unscaledDeltaTime);
     const Platform::Vector2 now = Platform::Input::Joystick();
     if (now != joystick) {
         joystick = now;

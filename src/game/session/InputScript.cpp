@@ -84,6 +84,16 @@ std::vector<float> ReadFrameTimes(const nlohmann::json& document, const std::str
     return times;
 }
 
+std::optional<std::uint64_t> ReadSeed(const nlohmann::json& document, const std::string& source) {
+    const auto found = document.find("seed");
+    if (found == document.end()) return std::nullopt;
+    // A seed written as 3.0 or -1 is a hand-edited file, not a recording.
+    if (!found->is_number_unsigned())
+        throw InputScriptError(source +
+                               ": \"seed\" must be a whole number from 0 to 18446744073709551615");
+    return found->get<std::uint64_t>();
+}
+
 }  // namespace
 
 std::span<const std::string_view> InputScript::KnownPresses() {
@@ -93,7 +103,7 @@ std::span<const std::string_view> InputScript::KnownPresses() {
 InputScript InputScript::Parse(const nlohmann::json& document, const std::string& source) {
     if (!document.is_object()) throw InputScriptError(source + ": must be a JSON object");
     for (const auto& [key, value] : document.items())
-        if (key != "events" && key != "frameTimes")
+        if (key != "events" && key != "frameTimes" && key != "seed")
             throw InputScriptError(source + ": unknown key \"" + key + "\"");
     const auto found = document.find("events");
     if (found == document.end() || !found->is_array())
@@ -123,7 +133,8 @@ InputScript InputScript::Parse(const nlohmann::json& document, const std::string
             read.Fail("t", "comes before the previous event's t; events must be in order of time");
         events.push_back(std::move(event));
     }
-    return InputScript(std::move(events), ReadFrameTimes(document, source));
+    return InputScript(std::move(events), ReadFrameTimes(document, source),
+                       ReadSeed(document, source));
 }
 
 nlohmann::json InputScript::ToJson() const {
@@ -133,6 +144,7 @@ nlohmann::json InputScript::ToJson() const {
         // Widened exactly: read back and narrowed, each is the same float.
         for (const float dt : frameTimes) times.push_back(static_cast<double>(dt));
     }
+    if (seed) out["seed"] = *seed;
     auto& list = out["events"] = nlohmann::json::array();
     for (const ScriptEvent& event : events) {
         nlohmann::json entry = {{"t", event.t}};

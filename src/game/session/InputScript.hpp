@@ -10,17 +10,19 @@
 // and lasts one frame.
 //
 // A play recorded in the window also carries the real seconds each frame of
-// the run took, from its first frame on, so that a headless replay steps
-// exactly the same frames; frames past the track's end take the fixed
-// headless frame time:
+// the level took, from its first frame on, so that a headless replay steps
+// exactly the same frames (frames past the track's end take the fixed
+// headless frame time), and the seed the play drew its randomness from:
 //
-//   {"frameTimes": [0.0167, 0.0171, ...], "events": [...]}
-// Events must come in order of t (equal times keep their
-// file order): a replay written out of order is more likely a mistake than a
-// wish, so it is refused rather than silently reordered.
+//   {"frameTimes": [0.0167, 0.0171, ...], "seed": 2718281828, "events": [...]}
+//
+// Events must come in order of t (equal times keep their file order): a
+// replay written out of order is more likely a mistake than a wish, so it is
+// refused rather than silently reordered.
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -58,8 +60,9 @@ public:
     static constexpr std::size_t kMaxFileBytes = 32u << 20;
 
     InputScript() = default;
-    explicit InputScript(std::vector<ScriptEvent> events, std::vector<float> frameTimes = {})
-        : events(std::move(events)), frameTimes(std::move(frameTimes)) {}
+    explicit InputScript(std::vector<ScriptEvent> events, std::vector<float> frameTimes = {},
+                         std::optional<std::uint64_t> seed = std::nullopt)
+        : events(std::move(events)), frameTimes(std::move(frameTimes)), seed(seed) {}
 
     // `source` names the document in messages. Throws InputScriptError.
     static InputScript Parse(const nlohmann::json& document, const std::string& source);
@@ -75,10 +78,12 @@ public:
 
     const std::vector<ScriptEvent>& Events() const { return events; }
     const std::vector<float>& FrameTimes() const { return frameTimes; }
+    const std::optional<std::uint64_t>& Seed() const { return seed; }
 
 private:
     std::vector<ScriptEvent> events;
     std::vector<float> frameTimes;
+    std::optional<std::uint64_t> seed;
 };
 
 }  // namespace Lurkwood::Session

@@ -15,6 +15,7 @@
 #include "framework/levels/RecordReader.hpp"
 #include "game/boot/Game.hpp"
 #include "game/session/InputRecorder.hpp"
+#include "game/session/RecordedClockDriver.hpp"
 #include "game/session/ScriptPlayer.hpp"
 #include "game/session/StoredValues.hpp"
 #include "game/views/ILevel.hpp"
@@ -136,18 +137,6 @@ private:
     std::function<void(const FrameTiming&)> onFrame;
 };
 
-// Another loop's frames (a window's) through the game's frame driver.
-class LoopDriver final : public Platform::IFrameDriver {
-public:
-    explicit LoopDriver(IRunLoop* loop) : loop(loop) {}
-    void StepFrame() override { quit = !loop->StepFrame(); }
-    bool QuitRequested() const override { return quit || Platform::QuitSignal::Requested(); }
-
-private:
-    IRunLoop* loop;
-    bool quit = false;
-};
-
 }  // namespace
 
 std::string_view ToString(EndReason reason) {
@@ -158,6 +147,8 @@ std::string_view ToString(EndReason reason) {
             return "outcome";
         case EndReason::TimeLimit:
             return "timeLimit";
+        case EndReason::FrameLimit:
+            return "frameLimit";
         case EndReason::Quit:
             return "quit";
     }
@@ -170,16 +161,6 @@ std::vector<std::string> ListLevels(const std::filesystem::path& assetRoot) {
     for (const auto* level : CatalogueLevels(*catalogue)) out.push_back(level->Id());
     for (auto& name : LooseTemplates(assetRoot, *catalogue)) out.push_back(std::move(name));
     return out;
-}
-
-std::string CurrentLevelId(const std::filesystem::path& assetRoot,
-                           const std::filesystem::path& dataDir) {
-    const Records records = LoadRecords(assetRoot, false);
-    const DataDirectoryScope dataDirectory(dataDir);
-    records.catalogue->Initialize();
-    const LevelData* current = records.catalogue->CurrentLevel();
-    if (!current) throw SessionError("the catalogue has no level to play");
-    return current->Id();
 }
 
 RunResult RunLevel(const RunOptions& options) {
@@ -235,9 +216,6 @@ RunResult RunLevel(const RunOptions& options) {
 
     RunResult result;
     {
-        Platform::HeadlessDriver headless(game->Engine());
-        headless.SetPacedToWallClock(options.pacedToWallClock);
-        headless.SetFrameTimes(options.script.FrameTimes());
         LevelObserver observer(
             game->Engine(), [&game] { return game->Level(); },
             [&scriptClock] { return scriptClock ? scriptClock->LevelTime() : 0.0; });
@@ -252,10 +230,18 @@ RunResult RunLevel(const RunOptions& options) {
                 if (!script.Started()) return std::nullopt;
                 return script.LevelTime();
             });
-        LoopDriver looped(options.loop);
-        TimedDriver driver(options.loop ? static_cast<Platform::IFrameDriver&>(looped) : headless,
-                           observer, script, options.onFrame);
-        if (options.loop) options.loop->Begin(game->Engine());
+        std::unique_ptr<Platform::IFrameDriver> frames;
+        if (options.frameDriver) {
+            frames = options.frameDriver(game->Engine());
+        } else if (!options.script.FrameTimes().empty()) {
+            frames = std::make_unique<RecordedClockDriver>(game->Engine(), script,
+                                                           options.script.FrameTimes());
+        } else {
+            auto headless = std::make_unique<Platform::HeadlessDriver>(game->Engine());
+            headless->SetPacedToWallClock(options.pacedToWallClock);
+            frames = std::move(headless);
+        }
+        TimedDriver driver(*frames, observer, script, options.onFrame);
 
         const auto bootStart = std::chrono::steady_clock::now();
         std::optional<EndReason> reason;
@@ -282,11 +268,12 @@ RunResult RunLevel(const RunOptions& options) {
                 reason = EndReason::Tail;
             else if (script.LevelTime() + 1e-9 >= options.maxSeconds)
                 reason = EndReason::TimeLimit;
+            else if (options.maxFrames && script.LevelFrames() >= *options.maxFrames)
+                reason = EndReason::FrameLimit;
             return reason.has_value();
         };
         if (game->Run(driver, finished) == RunEnd::Quit) reason = EndReason::Quit;
-        if (options.loop) options.loop->End();
-        if (recorder) result.recorded = recorder->Script();
+        if (recorder) result.recorded = recorder->Script(options.seed);
 
         result.levels = observer.Played();
         if (!result.levels.empty()) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,10 +21,14 @@
 #include "game/session/InputScript.hpp"
 #include "game/session/LevelObserver.hpp"
 #include "game/session/RecordingAnalytics.hpp"
-#include "game/session/RunLoop.hpp"
 #include "game/session/TurnLog.hpp"
 #include "game/views/GameState.hpp"
+#include "platform/app/IFrameDriver.hpp"
 #include "platform/math/Math.hpp"
+
+namespace Platform {
+class Engine;
+}
 
 namespace Lurkwood::Session {
 
@@ -77,20 +82,25 @@ struct RunOptions {
     // Told of each phase change and each pursuer's turn as they happen.
     std::function<void(const PhaseChange&)> onPhase;
     std::function<void(const Turn&)> onTurn;
-    // Steps the frames (a window); none: the headless loop at its fixed
-    // frame time, or at the script's recorded frame times.
-    IRunLoop* loop = nullptr;
-    // Writes the play down as an input script (RunResult::recorded).
+    // Makes the driver of the run's frames once the game's engine is built
+    // (a window's loop); none: the headless driver at its fixed frame time,
+    // or at the script's recorded frame times.
+    std::function<std::unique_ptr<Platform::IFrameDriver>(Platform::Engine&)> frameDriver;
+    // Level frames after which the run stops: a picture of a scripted moment.
+    std::optional<std::uint64_t> maxFrames;
+    // Writes the play down as an input script with the run's seed
+    // (RunResult::recorded).
     bool record = false;
 };
 
 // A level's end ends the run only once the script has no event left to play;
 // until then the run goes on, through the result popup and any reload.
 enum class EndReason {
-    GameEnd,    // the level raised its end event (two seconds after the outcome)
-    Tail,       // two seconds after the outcome, without the end event
-    TimeLimit,  // maxSeconds of script time went by first
-    Quit,       // Ctrl+C or SIGTERM: the settings were saved as on a pause
+    GameEnd,     // the level raised its end event (two seconds after the outcome)
+    Tail,        // two seconds after the outcome, without the end event
+    TimeLimit,   // maxSeconds of script time went by first
+    FrameLimit,  // maxFrames level frames went by first
+    Quit,        // Ctrl+C or SIGTERM: the settings were saved as on a pause
 };
 
 std::string_view ToString(EndReason reason);
@@ -114,12 +124,6 @@ struct RunResult : LevelResult {
 // SessionError for any other fault that keeps the run from starting or the
 // game scene from opening (launch services that never report ready).
 RunResult RunLevel(const RunOptions& options);
-
-// The id of the level the save file's progress is at: what the game plays
-// when it opens. Reads the catalogue's stored settings as a launch does.
-// Throws SessionError when the records or the save cannot be read.
-std::string CurrentLevelId(const std::filesystem::path& assetRoot,
-                           const std::filesystem::path& dataDir);
 
 // Every level id RunLevel accepts: the catalogue's in play order (per chapter,
 // tutorials first), then the templates under levels/ that no record names.

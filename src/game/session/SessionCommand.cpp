@@ -14,12 +14,12 @@ int RunLevelCommand(const LevelCommand& command, std::ostream& out, std::ostream
     options.dataDir = command.dataDir;
     options.levelId = command.levelId;
     options.maxSeconds = command.maxSeconds;
-    options.seed = command.seed;
     options.realAnalytics = command.realAnalytics;
     options.record = !command.recordFile.empty();
     RunResult result;
     try {
         options.script = InputScript::Load(command.inputFile);
+        options.seed = command.seed.value_or(options.script.Seed().value_or(kDefaultSeed));
         result = RunLevel(options);
         WriteReport(command.reportFile, ReportJson(result));
         if (result.recorded) result.recorded->Save(command.recordFile);

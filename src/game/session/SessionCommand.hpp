@@ -12,6 +12,7 @@
 // written.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -21,6 +22,8 @@ inline constexpr int kExitOutcome = 0;
 inline constexpr int kExitNoOutcome = 1;
 inline constexpr int kExitBadRun = 2;
 
+inline constexpr std::uint64_t kDefaultSeed = 1;
+
 struct LevelCommand {
     std::filesystem::path assetRoot;
     std::string levelId;
@@ -28,7 +31,9 @@ struct LevelCommand {
     std::filesystem::path reportFile;
     std::filesystem::path dataDir;     // empty: the usual application data directory
     std::filesystem::path recordFile;  // empty: the play is not written down
-    std::uint64_t seed = 1;
+    // None: the script's own (a recorded play carries the one it drew
+    // from), else kDefaultSeed.
+    std::optional<std::uint64_t> seed;
     double maxSeconds = 120;
     bool realAnalytics = true;
 };

@@ -47,6 +47,7 @@ void GameStartUp::LoadLevel() {
     playable->SetLevelData(record);
     playable->Initialize();
     ServiceLocator::Register<ILevel>(playable);
+    Vantoril::DebugUtils::Vantlog::Log("Level " + record->Id() + " opened");
 }
 
 void GameStartUp::LoadUI() {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <csignal>
 #include <thread>
-#include <utility>
 
 namespace Platform {
 
@@ -39,22 +38,16 @@ bool HeadlessDriver::QuitRequested() const {
     return QuitSignal::Requested();
 }
 
-void HeadlessDriver::SetFrameTimes(std::vector<float> times) {
-    frameTimes = std::move(times);
-    nextFrameTime = 0;
-}
-
 void HeadlessDriver::StepOne() {
-    const float dt = nextFrameTime < frameTimes.size() ? frameTimes[nextFrameTime++] : frameTime;
     if (pacedToWallClock) {
         const auto now = std::chrono::steady_clock::now();
         if (pacedSeconds == 0) pacingStart = now;
-        pacedSeconds += dt;
+        pacedSeconds += frameTime;
         std::this_thread::sleep_until(pacingStart +
                                       std::chrono::duration_cast<std::chrono::nanoseconds>(
                                           std::chrono::duration<double>(pacedSeconds)));
     }
-    engine.Step(dt);
+    engine.Step(frameTime);
 }
 
 void HeadlessDriver::StepFrames(std::uint64_t frames) {

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "platform/app/IFrameDriver.hpp"
 #include "platform/scene/Engine.hpp"
@@ -30,10 +29,6 @@ public:
     void StepFrame() override { StepOne(); }
     bool QuitRequested() const override;
 
-    // The next frames take these real seconds, one each and in order (a play
-    // recorded in a window, replayed frame for frame); then the fixed time.
-    void SetFrameTimes(std::vector<float> times);
-
     // Frames still advance by the fixed frame time, but each one is held back
     // until the wall clock has caught up: for demos watched by a person, and
     // for runs that wait on outside services, which live in wall-clock time.
@@ -44,8 +39,6 @@ private:
 
     Engine& engine;
     float frameTime;
-    std::vector<float> frameTimes;
-    std::size_t nextFrameTime = 0;
     bool pacedToWallClock = false;
     double pacedSeconds = 0;
     std::chrono::steady_clock::time_point pacingStart;

@@ -38,6 +38,10 @@ WindowDriver::~WindowDriver() {
     if (sdlStarted) SDL_QuitSubSystem(kSubsystems);
 }
 
+bool WindowDriver::QuitRequested() const {
+    return quit || QuitSignal::Requested();
+}
+
 bool WindowDriver::Frame() {
     if (quit) return false;
     PollEvents();
@@ -72,16 +76,6 @@ bool WindowDriver::Frame() {
     return true;
 }
 
-bool WindowDriver::RunUntil(const std::function<bool()>& done) {
-    while (!done())
-        if (!Frame()) return false;
-    return true;
-}
-
-void WindowDriver::RequestQuit() {
-    Handle(WindowSignal::Quit);
-}
-
 void WindowDriver::PollEvents() {
     SDL_Event event;
     if (applicationPaused && !settings.fixedFrameSeconds) {
@@ -95,10 +89,7 @@ void WindowDriver::Handle(WindowSignal signal) {
         case WindowSignal::None:
             return;
         case WindowSignal::Quit:
-            if (quit) return;
-            // The game saves on an application pause: a closing window is
-            // the last chance, and the engine still runs.
-            SetApplicationPaused(true);
+            translator.ReleaseAll();
             quit = true;
             return;
         case WindowSignal::TogglePause:

@@ -10,14 +10,15 @@
 // - focus loss, minimising or going to the background is an application
 //   pause: the engine's components are told (OnApplicationPause(true)), the
 //   devices let go and the game stops until the window is back (false);
-// - a window close, SDL_QUIT or SIGINT/SIGTERM ends the loop, the engine
-//   told of an application pause first so that the game saves, and the owner
-//   then shuts down in order.
+// - a window close, SDL_QUIT or SIGINT/SIGTERM is a quit request: the
+//   devices let go and no frame is stepped after it. The game that runs the
+//   driver answers it as it answers any frame driver's (the application
+//   pause, so that it saves, then its shutdown in order).
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
+#include "platform/app/IFrameDriver.hpp"
 #include "platform/app/IFrameSink.hpp"
 #include "platform/input/SdlInputTranslator.hpp"
 #include "platform/scene/Engine.hpp"
@@ -34,7 +35,7 @@ struct WindowLoopSettings {
     std::optional<float> fixedFrameSeconds;
 };
 
-class WindowDriver {
+class WindowDriver final : public IFrameDriver {
 public:
     // Starts SDL's video, events and game controllers (reference counted, so
     // a window made before or after shares them).
@@ -46,19 +47,16 @@ public:
     // One loop turn; returns false once the loop is to end (a quit came),
     // and from then on does nothing.
     bool Frame();
-    // Turns until `done` holds or a quit comes; returns whether `done` held.
-    bool RunUntil(const std::function<bool()>& done);
 
-    bool QuitRequested() const { return quit; }
+    void StepFrame() override { Frame(); }
+    // A quit came through the window, or SIGINT/SIGTERM.
+    bool QuitRequested() const override;
     bool Paused() const { return paused; }
     bool ApplicationPaused() const { return applicationPaused; }
     std::uint64_t SteppedFrames() const { return stepped; }
     // The real seconds the last stepped frame advanced the game by.
     float LastFrameSeconds() const { return lastFrameSeconds; }
     SdlInputTranslator& Translator() { return translator; }
-
-    // As if the window had been closed.
-    void RequestQuit();
 
 private:
     void PollEvents();

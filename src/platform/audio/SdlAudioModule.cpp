@@ -8,13 +8,17 @@ namespace Platform {
 
 namespace {
 
-// Where the build put the module; next to the executable when installed.
+// Next to the executable when installed, so that a copy never loads the
+// module of a build tree that happens to be there; else where the build put it.
 std::filesystem::path ModulePath() {
     std::error_code ec;
     const std::filesystem::path built = LURKWOOD_SDL_AUDIO_MODULE;
-    if (std::filesystem::exists(built, ec)) return built;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? built.filename() : self.parent_path() / built.filename();
+    if (!ec) {
+        const auto beside = self.parent_path() / built.filename();
+        if (std::filesystem::exists(beside, ec)) return beside;
+    }
+    return built;
 }
 
 }  // namespace

@@ -147,6 +147,8 @@ void Engine::RunStarts() {
 }
 
 void Engine::SendApplicationPause(bool paused) {
+    if (paused == applicationPaused) return;
+    applicationPaused = paused;
     ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); }, "OnApplicationPause");
 }
 

@@ -85,7 +85,11 @@ public:
     }
     std::vector<Scene*> OpenScenes() const;
 
+    // Tells every live component that the application went to the
+    // background (true) or came back (false). Only a change is told: a
+    // window minimised and then closed, or a quit while away, pauses once.
     void SendApplicationPause(bool paused);
+    bool ApplicationPaused() const { return applicationPaused; }
 
     // A newly activated scene takes its first fixed step as if the game had
     // just started, so it plays the same whatever frame it opened on (a load
@@ -143,6 +147,7 @@ private:
     std::vector<Component*> updateList;  // live, enabled components in enable order
     int iterating = 0;
     bool updateListDirty = false;
+    bool applicationPaused = false;
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;

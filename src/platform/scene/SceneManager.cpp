@@ -61,6 +61,14 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return op;
 }
 
+bool SceneManager::ActivatesNextFrame() const {
+    if (!pending || !pending->allowSceneActivation) return false;
+    if (pending->isPrepared || !pending->preparing.valid()) return true;
+    const auto& source = sources.find(pending->sceneName)->second;
+    return !source.preparedFraction ||
+           pending->preparing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 void SceneManager::Update() {
     if (!pending) return;
     auto op = pending;

@@ -67,6 +67,9 @@ public:
     // Null (and a log line) for an unknown scene.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     bool IsLoading() const { return static_cast<bool>(pending); }
+    // The next frame swaps the scenes: a load that is allowed to activate and
+    // prepared, or one whose preparing that frame waits for.
+    bool ActivatesNextFrame() const;
 
     // Called by the engine at the start of every frame.
     void Update();

@@ -50,7 +50,9 @@ TEST(InputScriptTest, ARecordedScriptReadsBackToTheBit) {
     // and a direction from a stick.
     const InputScript recorded({{0, Platform::Vector2(0.0264726933f, 0.999649644f), ""},
                                 {0.0171234, std::nullopt, "done"}},
-                               {1.0f / 60.0f, 0.0171234f, 0.1f / 3.0f});
+                               {1.0f / 60.0f, 0.0171234f, 0.1f / 3.0f},
+                               // Above 2^53: a seed read as a double would come back changed.
+                               18446744073709551557ull);
     const auto back = InputScript::Parse(nlohmann::json::parse(recorded.ToJson().dump()), "x");
     ASSERT_EQ(back.FrameTimes().size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(back.FrameTimes()[i], recorded.FrameTimes()[i]);
@@ -58,12 +60,15 @@ TEST(InputScriptTest, ARecordedScriptReadsBackToTheBit) {
     EXPECT_EQ(*back.Events()[0].joystick, *recorded.Events()[0].joystick);
     EXPECT_EQ(back.Events()[1].t, recorded.Events()[1].t);
     EXPECT_EQ(back.Events()[1].press, "done");
+    EXPECT_EQ(back.Seed(), recorded.Seed());
 }
 
 TEST(InputScriptTest, AScriptWithoutFrameTimesHasNone) {
     const auto script = InputScript::Parse(nlohmann::json::parse(R"({"events": []})"), "x");
     EXPECT_TRUE(script.FrameTimes().empty());
     EXPECT_FALSE(script.ToJson().contains("frameTimes"));
+    EXPECT_FALSE(script.Seed());
+    EXPECT_FALSE(script.ToJson().contains("seed"));
 }
 
 TEST(InputScriptTest, AnEmptyEventListIsAScriptThatDoesNothing) {
@@ -121,6 +126,9 @@ const MalformedCase kMalformed[] = {
      R"({"frameTimes": [0.016, 0.016, 2.5], "events": []})",
      {"frame 2", "at most 1"}},
     {"FrameTimeNotNumber", R"({"frameTimes": ["0.016"], "events": []})", {"frame 0", "seconds"}},
+    {"SeedNegative", R"({"seed": -1, "events": []})", {"\"seed\"", "whole number"}},
+    {"SeedFraction", R"({"seed": 2.5, "events": []})", {"\"seed\"", "whole number"}},
+    {"SeedText", R"({"seed": "7", "events": []})", {"\"seed\"", "whole number"}},
 };
 
 class MalformedScriptTest : public ::testing::TestWithParam<MalformedCase> {};

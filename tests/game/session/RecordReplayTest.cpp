@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "game/session/RunReport.hpp"
 #include "game/views/ShippedLevelFixture.hpp"
+#include "platform/app/IFrameDriver.hpp"
 #include "platform/scene/Engine.hpp"
 
 namespace GameSessionTests {
@@ -18,20 +20,20 @@ using Lurkwood::Session::RunLevel;
 
 // Frames of uneven real length, as a busy machine gives a window: 8 to 40
 // ms, from a fixed seed so that the test is the same every time.
-class JitteryLoop final : public Lurkwood::Session::IRunLoop {
+class JitteryDriver final : public Platform::IFrameDriver {
 public:
-    void Begin(Platform::Engine& e) override { engine = &e; }
-    bool StepFrame() override {
+    explicit JitteryDriver(Platform::Engine& engine) : engine(engine) {}
+    void StepFrame() override {
         state = state * 6364136223846793005ull + 1442695040888963407ull;
         const float dt = 0.008f + 0.032f * static_cast<float>(state >> 40) / float(1 << 24);
-        engine->Step(dt);
-        return true;
+        engine.Step(dt);
+        ++*stepped;
     }
-    void End() override { ended = true; }
+    bool QuitRequested() const override { return false; }
 
-    Platform::Engine* engine = nullptr;
+    Platform::Engine& engine;
     std::uint64_t state = 12345;
-    bool ended = false;
+    std::shared_ptr<std::uint64_t> stepped = std::make_shared<std::uint64_t>(0);
 };
 
 // Level 1-02: out to the crate, a grab, back into the doorway, Done.
@@ -51,30 +53,39 @@ protected:
 };
 
 TEST_F(RecordReplayTest, AWindowPlayReplaysHeadlessToTheSameReport) {
-    JitteryLoop loop;
+    auto stepped = std::make_shared<std::uint64_t>(0);
     auto played = Shipped(kSolve1_02, "played");
-    played.loop = &loop;
+    played.frameDriver = [stepped](Platform::Engine& engine) {
+        auto driver = std::make_unique<JitteryDriver>(engine);
+        driver->stepped = stepped;
+        return driver;
+    };
     played.record = true;
+    played.seed = 4000000007u;
     const auto original = RunLevel(played);
-    ASSERT_TRUE(loop.ended);
     ASSERT_EQ(original.outcome, "win");
     ASSERT_TRUE(original.recorded);
+    // The level's frames; the boot's, at other lengths than a replay's, are not.
     EXPECT_EQ(original.recorded->FrameTimes().size(), original.frames);
+    EXPECT_GT(*stepped, original.frames);
+    EXPECT_EQ(original.recorded->Seed(), played.seed);
 
     // Through the file, as --record writes it and --input reads it.
     const auto file = dir / "recorded.json";
     original.recorded->Save(file);
     auto replayed = Shipped("[]", "replayed");
     replayed.script = InputScript::Load(file);
+    replayed.seed = *replayed.script.Seed();
     const auto replay = RunLevel(replayed);
 
     EXPECT_EQ(ReportJson(replay).dump(2), ReportJson(original).dump(2));
 }
 
 TEST_F(RecordReplayTest, WithoutItsFrameTimesTheSameEventsPlayAnotherRun) {
-    JitteryLoop loop;
     auto played = Shipped(kSolve1_02, "played");
-    played.loop = &loop;
+    played.frameDriver = [](Platform::Engine& engine) {
+        return std::make_unique<JitteryDriver>(engine);
+    };
     played.record = true;
     const auto original = RunLevel(played);
     ASSERT_TRUE(original.recorded);

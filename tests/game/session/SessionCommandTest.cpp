@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -71,6 +73,36 @@ TEST_F(SessionCommandTest, WinWritesTheWholeReport) {
         if (entry.is_regular_file()) ++files;
     EXPECT_EQ(files, 2);  // input.json and report.json
 }
+
+// A recorded play carries the seed it drew from; a replay takes it unless
+// told otherwise.
+constexpr const char* kSeededWin =
+    R"({"seed": 4000000000,
+        "events": [{"t": 0, "joystick": [0, 1]}, {"t": 2, "press": "done"}]})";
+
+struct SeedCase {
+    const char* name;
+    const char* script;
+    std::optional<std::uint64_t> option;
+    std::uint64_t played;
+};
+
+class SessionCommandSeedTest : public SessionCommandTest,
+                               public ::testing::WithParamInterface<SeedCase> {};
+
+TEST_P(SessionCommandSeedTest, PlaysWithTheSeedItWasGiven) {
+    auto command = Command("test_win", GetParam().script);
+    command.seed = GetParam().option;
+    ASSERT_EQ(Execute(command), kExitOutcome) << err.str();
+    EXPECT_EQ(Report()["seed"], GetParam().played);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, SessionCommandSeedTest,
+    ::testing::Values(SeedCase{"TheScripts", kSeededWin, std::nullopt, 4000000000u},
+                      SeedCase{"TheOptionOverTheScripts", kSeededWin, 77u, 77u},
+                      SeedCase{"TheDefault", kWin, std::nullopt, kDefaultSeed}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(SessionCommandTest, RunCutShortByTheTimeLimitStillReports) {
     auto command = Command("test_win", R"({"events": []})");

@@ -344,18 +344,21 @@ void PrintTo(const QuitCase& c, std::ostream* os) {
 
 class SdlQuitTest : public SdlInputTest, public ::testing::WithParamInterface<QuitCase> {};
 
-TEST_P(SdlQuitTest, PausesTheApplicationThenEndsTheLoop) {
+// The pause that lets the game save is the game's answer to the request
+// (the boot's run loop); the driver only asks, and steps no more.
+TEST_P(SdlQuitTest, AsksToQuitAndStepsNoMore) {
     PauseListener& listener = AddPauseListener();
     Turn();
+    const auto frames = engine->Clock().frameCount;
     SDL_Event e{};
     e.type = GetParam().type;
     e.window.event = GetParam().window;
     Push(e);
     EXPECT_FALSE(Turn());
     EXPECT_TRUE(driver->QuitRequested());
-    EXPECT_EQ(listener.calls, std::vector<bool>{true});
     EXPECT_FALSE(Turn());
-    EXPECT_EQ(listener.calls, std::vector<bool>{true}) << "told once";
+    EXPECT_EQ(engine->Clock().frameCount, frames);
+    EXPECT_TRUE(listener.calls.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -29,6 +29,7 @@ public:
     }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
 
     void Note(const char* hook) { journal.push_back(tag + "." + hook); }
     std::string tag;
@@ -260,8 +261,11 @@ TEST_F(LifecycleTest, BackgroundLoadIsHeldBackUntilActivationIsAllowed) {
     EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
     EXPECT_FALSE(op->IsDone());
     EXPECT_EQ(engine->Scenes().ActiveScene().Root(0)->Name(), "old");
+    EXPECT_FALSE(engine->Scenes().ActivatesNextFrame());
     op->allowSceneActivation = true;
+    EXPECT_TRUE(engine->Scenes().ActivatesNextFrame());
     StepFrames(1);
+    EXPECT_FALSE(engine->Scenes().ActivatesNextFrame());
     EXPECT_TRUE(op->IsDone());
     EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
     EXPECT_EQ(engine->Scenes().ActiveScene().Root(0)->Name(), "built-7");
@@ -296,3 +300,13 @@ TEST_F(LifecycleTest, FailingHookIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+TEST_F(LifecycleTest, AnApplicationPauseIsToldOncePerChange) {
+    Create("a")->AddComponent<Recorder>("a");
+    StepFrames(1);
+    journal.clear();
+    // Minimised, then closed while away; back, and back again.
+    for (const bool paused : {true, true, false, false, true}) engine->SendApplicationPause(paused);
+    EXPECT_EQ(journal, (Journal{"a.Pause", "a.Resume", "a.Pause"}));
+    EXPECT_TRUE(engine->ApplicationPaused());
+}
