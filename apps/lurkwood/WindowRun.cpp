@@ -85,6 +85,7 @@ int RunWindowCommand(const WindowCommand& command, std::ostream& out, std::ostre
     options.maxSeconds = command.level.maxSeconds;
     options.realAnalytics = command.level.realAnalytics;
     options.record = !command.level.recordFile.empty();
+    options.watchLevel = command.watch;
     options.seed = ChooseSeed(command, screenshot);
     Platform::Log::Info("seed " + std::to_string(options.seed) + " (a replay with --seed " +
                         std::to_string(options.seed) + " draws the same)");

@@ -4,6 +4,7 @@
 //
 //   lurkwood [--level ID] [--input FILE] [--record FILE] [--report FILE]
 //   lurkwood --screenshot FILE [--frames N] [--level ID] [--input FILE]
+//   lurkwood [--level ID] --watch
 //
 // The game boots as every run does (Lurkwood::Game); the window is its frame
 // driver. Without --level the save's current level plays. The engine's
@@ -11,7 +12,9 @@
 // --record writes the play as an input script with its frame times and that
 // seed, which replays headless to the same report; --screenshot steps N
 // level frames at the fixed headless frame time and seed 1, draws them
-// (offscreen when there is no display) and writes the last one.
+// (offscreen when there is no display) and writes the last one; --watch
+// reloads the level whenever its template or a prefab it uses changes on
+// disk, until the window closes.
 // Exit codes as for the headless level run (SessionCommand.hpp).
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +33,7 @@ struct WindowCommand {
     Session::LevelCommand level;
     std::filesystem::path screenshotFile;
     std::uint64_t frames = 1;  // stepped before the screenshot
+    bool watch = false;        // reload the level when its files change
 };
 
 int RunWindowCommand(const WindowCommand& command, std::ostream& out, std::ostream& err);

@@ -130,6 +130,11 @@ int main(int argc, char** argv) {
                                      "Game seconds after which a level run stops (default "
                                      "120 headless, none in a window)")
                           ->check(FiniteRange(0.0, 86400.0));
+    bool watch = false;
+    auto* watchOption = app.add_flag(
+        "--watch", watch,
+        "For level authors: reload the level in the window whenever its template or a prefab "
+        "it uses changes on disk; the play goes on until the window closes");
     app.add_flag("--list-levels", listLevels, "Print every level id, one a line, and exit");
     Lurkwood::Session::ValidateLevelsCommand validate;
     auto* validateCommand =
@@ -138,6 +143,7 @@ int main(int argc, char** argv) {
                            "solution and by its traps; print the table");
     validateCommand->add_option("ids", validate.levelIds, "Level ids (default: all)");
     framesOption->needs(screenshotOption);
+    watchOption->excludes("--headless")->excludes(screenshotOption)->excludes(recordOption);
     screenshotOption->excludes("--headless");
     levelOption->excludes("--seconds")->excludes("--fast")->excludes("--verbose");
     for (auto* option :
@@ -185,6 +191,7 @@ int main(int argc, char** argv) {
         if (!maxOption->count()) window.level.maxSeconds = Lurkwood::kWindowMaxSeconds;
         window.screenshotFile = screenshot;
         window.frames = frames;
+        window.watch = watch;
         return Lurkwood::RunWindowCommand(window, std::cout, std::cerr);
     }
     if (!input.empty()) return Lurkwood::Session::RunLevelCommand(level, std::cout, std::cerr);

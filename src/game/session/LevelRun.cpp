@@ -15,6 +15,7 @@
 #include "framework/levels/RecordReader.hpp"
 #include "game/boot/Game.hpp"
 #include "game/session/InputRecorder.hpp"
+#include "game/session/LevelWatch.hpp"
 #include "game/session/RecordedClockDriver.hpp"
 #include "game/session/ScriptPlayer.hpp"
 #include "game/session/StoredValues.hpp"
@@ -242,6 +243,8 @@ RunResult RunLevel(const RunOptions& options) {
             frames = std::move(headless);
         }
         TimedDriver driver(*frames, observer, script, options.onFrame);
+        std::optional<LevelWatch> watch;
+        if (options.watchLevel) watch.emplace(*game);
 
         const auto bootStart = std::chrono::steady_clock::now();
         std::optional<EndReason> reason;
@@ -256,6 +259,10 @@ RunResult RunLevel(const RunOptions& options) {
                         std::to_string(
                             std::chrono::duration_cast<std::chrono::seconds>(kBootLimit).count()) +
                         " s: the launch services never reported ready");
+                return false;
+            }
+            if (watch) {
+                watch->Poll();
                 return false;
             }
             const double realTime = game->Engine().Clock().realTime;

@@ -88,6 +88,9 @@ struct RunOptions {
     std::function<std::unique_ptr<Platform::IFrameDriver>(Platform::Engine&)> frameDriver;
     // Level frames after which the run stops: a picture of a scripted moment.
     std::optional<std::uint64_t> maxFrames;
+    // The level reloads when its template or a prefab it uses changes on
+    // disk, and the run goes on until a quit (LevelWatch); for authors.
+    bool watchLevel = false;
     // Writes the play down as an input script with the run's seed
     // (RunResult::recorded).
     bool record = false;

@@ -28,6 +28,7 @@ std::string TemplateLibrary::DisplayPath(const std::string& relativeFile) const 
 std::shared_ptr<const nlohmann::json> TemplateLibrary::Document(const std::string& relativeFile) {
     {
         std::lock_guard lock(mutex);
+        asked.insert(relativeFile);
         if (const auto it = documents.find(relativeFile); it != documents.end()) return it->second;
     }
     std::shared_ptr<const nlohmann::json> document;
@@ -63,6 +64,14 @@ void TemplateLibrary::ClearCache() {
     std::lock_guard lock(mutex);
     documents.clear();
     templates.clear();
+    asked.clear();
+}
+
+std::vector<std::filesystem::path> TemplateLibrary::FilesAskedFor() const {
+    std::lock_guard lock(mutex);
+    std::vector<std::filesystem::path> out;
+    for (const auto& file : asked) out.push_back(root / file);
+    return out;
 }
 
 }  // namespace Platform

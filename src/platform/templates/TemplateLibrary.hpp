@@ -14,7 +14,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/templates/Template.hpp"
 
@@ -33,6 +35,11 @@ public:
     std::shared_ptr<const Template> Load(const std::string& name);
     // Forgets parsed files and loaded templates, so edited files are read again.
     void ClearCache();
+    // Every file a load has asked for since the last ClearCache, in name
+    // order, whether it was there, malformed or missing: what to watch so
+    // that an edit to any of them, or a file made where one was missing, is
+    // noticed.
+    std::vector<std::filesystem::path> FilesAskedFor() const;
 
     // How messages name a file: the root joined with the relative path.
     std::string DisplayPath(const std::string& relativeFile) const;
@@ -45,8 +52,9 @@ private:
     std::shared_ptr<const nlohmann::json> Document(const std::string& relativeFile);
 
     std::filesystem::path root;
-    std::mutex mutex;  // guards both caches
+    mutable std::mutex mutex;  // guards the caches and the files asked for
     std::map<std::string, std::shared_ptr<const nlohmann::json>> documents;
+    std::set<std::string> asked;
     std::map<std::string, std::shared_ptr<const Template>> templates;
 };
 

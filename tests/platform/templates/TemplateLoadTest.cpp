@@ -1,9 +1,12 @@
 // Reading authored fields, expanding prefabs and binding references.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/templates/Instantiate.hpp"
+#include "platform/templates/TemplateError.hpp"
 #include "platform/templates/TemplateLibrary.hpp"
 #include "platform/templates/TemplateTestSupport.hpp"
 
@@ -128,6 +131,23 @@ TEST_F(TemplatePrefabs, InstanceTakesItsNameTransformAndOverrides) {
         level->Find("Crate 2/Handle/Grip")->components[0].FindField("radius");
     ASSERT_NE(radius, nullptr);
     EXPECT_TRUE(radius->file.ends_with("levels/Level_1_03.json")) << radius->file;
+}
+
+// What an author's watch follows: the level and the prefabs it pulled in,
+// and a prefab it asked for that is not there yet.
+TEST_F(TemplatePrefabs, TheFilesALoadAskedForAreKnownUntilTheCacheIsCleared) {
+    TempAssets assets;
+    assets.Write("levels/watched.json", R"({"name": "Watched", "children": [
+        {"prefab": "crate"}, {"prefab": "cart"}]})");
+    assets.Write("prefabs/crate.json", R"({"name": "Crate"})");
+    TemplateLibrary library(assets.root);
+    EXPECT_THROW(library.Load("levels/watched"), TemplateError);
+    EXPECT_EQ(library.FilesAskedFor(),
+              (std::vector<std::filesystem::path>{assets.root / "levels/watched.json",
+                                                  assets.root / "prefabs/cart.json",
+                                                  assets.root / "prefabs/crate.json"}));
+    library.ClearCache();
+    EXPECT_TRUE(library.FilesAskedFor().empty());
 }
 
 TEST_F(TemplatePrefabs, NestedPrefabsTakeInnerThenOuterOverrides) {
