@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "game/render/LevelPictureFixture.hpp"
 #include "platform/app/WindowDriver.hpp"
 #include "platform/app/WindowFrames.hpp"
 #include "platform/input/Input.hpp"
@@ -29,6 +30,7 @@ protected:
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        GameRenderTests::PauseLeakChecks();
         window = std::make_unique<Platform::Window>(Platform::WindowOptions{
             .title = "stick", .width = kWidth, .height = kHeight, .vsync = false, .hidden = true});
         renderer = std::make_unique<Platform::Renderer>(Platform::Renderer::ForWindow(*window));
@@ -46,6 +48,7 @@ protected:
         renderer.reset();
         window.reset();
         Platform::Screen::Reset();
+        GameRenderTests::ResumeLeakChecks();
     }
     void Mouse(Uint32 type, int x, int y) {
         SDL_Event e{};

@@ -5,6 +5,10 @@
 # level to its outcome and draws one in a window (offscreen).
 #   installed_copy.sh BUILD_DIR SOURCE_DIR SCRIPT
 set -eu
+# Mesa's software GL driver leaks a little and unloads itself before a
+# sanitizer build's leak report could name it; the game's own leaks are
+# looked for by the tests that run without GL.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 build=$1 source=$2 script=$3
 # Outside the source tree, which is about to disappear.
 work=$(mktemp -d "${TMPDIR:-/tmp}/lurkwood-installed.XXXXXX")
