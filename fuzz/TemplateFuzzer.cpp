@@ -1,0 +1,50 @@
+// An authored template as a level author or a damaged checkout could leave
+// it, loaded the way a level run loads one: the real prefabs next to it, the
+// game's components registered. Each input is tried twice: as a level that
+// instances the shipped prefabs, and as a prefab that a level instances (once
+// plainly, once placed and with an override). Nothing but a TemplateError may
+// come out.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "game/GameComponents.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/templates/TemplateError.hpp"
+#include "platform/templates/TemplateLibrary.hpp"
+#include "support/Scratch.hpp"
+
+namespace {
+
+constexpr const char* kUsesPrefab = R"({"name": "Level_Fuzz", "children": [
+  {"prefab": "fuzz"},
+  {"prefab": "fuzz", "name": "Placed", "position": [1, 0, 2], "rotation": [0, 90, 0],
+   "override": {"CanBeGrabbedObject": {"force": 120}}},
+  {"prefab": "floor", "scale": [20, 1, 20]}
+]})";
+
+void TryLoad(const std::string& name) {
+    Platform::TemplateLibrary library(LurkwoodFuzz::Scratch::Root());
+    try {
+        library.Load(name);
+    } catch (const Platform::TemplateError&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Platform::Log::SetConsoleEnabled(false);
+    Lurkwood::RegisterGameComponents();
+    LurkwoodFuzz::Scratch::CopyAssets({"prefabs"});
+    LurkwoodFuzz::Scratch::Write("levels/UsesFuzz.json", kUsesPrefab);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    LurkwoodFuzz::Scratch::Write("levels/Fuzz.json", data, size);
+    TryLoad("levels/Fuzz");
+    LurkwoodFuzz::Scratch::Write("prefabs/fuzz.json", data, size);
+    TryLoad("levels/UsesFuzz");
+    return 0;
+}
