@@ -2,10 +2,10 @@
 // A private folder for one fuzzing process: most readers take a file, so each
 // input is written into it (under /dev/shm when there is one, so the disk is
 // left alone) and read back through the very entry point the game uses.
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,7 +18,7 @@ public:
 
     // Writes the bytes to Root() / relative, creating folders on the way.
     static std::filesystem::path Write(const std::filesystem::path& relative,
-                                       const std::uint8_t* data, std::size_t size);
+                                       std::span<const std::uint8_t> bytes);
     static std::filesystem::path Write(const std::filesystem::path& relative,
                                        std::string_view text);
 

@@ -3,11 +3,11 @@
 // catalogue with its chapters and level records, the skin list with its
 // skins, and the reward tracks, calendar and quest list. Nothing but a
 // RecordError may come out.
-#include <cstddef>
-#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/levels/CatalogueLoader.hpp"
@@ -16,7 +16,8 @@
 #include "framework/rewards/RewardRecords.hpp"
 #include "framework/skins/SkinListLoader.hpp"
 #include "platform/log/Log.hpp"
-#include "support/Scratch.hpp"
+#include "targets/FuzzTargets.hpp"
+#include "targets/Scratch.hpp"
 
 namespace {
 
@@ -24,11 +25,15 @@ using LurkwoodFuzz::Scratch;
 using Vantoril::Records::RecordError;
 using Vantoril::Records::RecordFiles;
 
-// The files an input stands in for, and what each was before.
+// A file an input stands in for, what it was before, and what reads it.
 struct Slot {
     std::string name;
     std::string original;
+    void (*load)(const RecordFiles&);
 };
+
+constexpr const char* kSoundTrack =
+    R"({"rewards": [{"reward": {"reward": "rewards/Gold", "value": 50}}]})";
 
 std::vector<Slot>& Slots() {
     static std::vector<Slot> slots;
@@ -48,36 +53,56 @@ void Try(Load load) {
     }
 }
 
-void LoadEverything(const RecordFiles& files) {
+void LoadCatalogue(const RecordFiles& files) {
     Try([&] { Vantoril::LevelSystem::CatalogueLoader::Load(files); });
+}
+
+void LoadSkins(const RecordFiles& files) {
     Try([&] { Vantoril::SkinSystem::SkinListLoader::Load(files); });
+}
+
+void LoadRewards(const RecordFiles& files) {
     Vantoril::Rewards::RewardRecords rewards(files);
     Try([&] { rewards.LoadLevelRewards("rewards/Fuzz"); });
     Try([&] { rewards.LoadDailyRewards("rewards/Fuzz"); });
     Try([&] { rewards.LoadQuests("rewards/Fuzz"); });
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+bool SetUp() {
     Platform::Log::SetConsoleEnabled(false);
     Scratch::CopyAssets({"catalogue.json", "chapters", "levels/records", "skins"});
     Scratch::Write("rewards/Gold.json", R"({"type": "GoldReward", "icon": "icons/gold"})");
-    for (const char* name :
-         {"catalogue", "chapters/Chapter_1", "levels/records/Level_1_01",
-          "levels/records/Tutorial_1_1", "skins/SkinList", "skins/Normal", "rewards/Gold"})
-        Slots().push_back({name, Contents(name)});
-    return 0;
+    const std::pair<const char*, void (*)(const RecordFiles&)> slots[] = {
+        {"catalogue", LoadCatalogue},
+        {"chapters/Chapter_1", LoadCatalogue},
+        {"levels/records/Level_1_01", LoadCatalogue},
+        {"levels/records/Tutorial_1_1", LoadCatalogue},
+        {"skins/SkinList", LoadSkins},
+        {"skins/Normal", LoadSkins},
+        {"rewards/Gold", LoadRewards},
+    };
+    for (const auto& [name, load] : slots) Slots().push_back({name, Contents(name), load});
+    return true;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+}  // namespace
+
+namespace LurkwoodFuzz {
+
+void Records(Input input) {
+    static const bool ready = SetUp();
+    (void)ready;
     const RecordFiles files(Scratch::Root());
-    // As a reward record of its own: the tracks read it, nothing else does.
-    Scratch::Write("rewards/Fuzz.json", data, size);
+    // As a reward track, calendar or quest list of its own.
+    Scratch::Write("rewards/Fuzz.json", input);
+    LoadRewards(files);
+    // In place of a shipped record, with a sound track naming it.
+    Scratch::Write("rewards/Fuzz.json", kSoundTrack);
     for (const auto& slot : Slots()) {
-        Scratch::Write(slot.name + ".json", data, size);
-        LoadEverything(files);
+        Scratch::Write(slot.name + ".json", input);
+        slot.load(files);
         Scratch::Write(slot.name + ".json", slot.original);
     }
-    return 0;
 }
+
+}  // namespace LurkwoodFuzz

@@ -1,7 +1,6 @@
-#include "support/SaveRoundTrip.hpp"
+#include "targets/SaveRoundTrip.hpp"
 
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "framework/data/StorageCodec.hpp"
@@ -13,34 +12,24 @@ using Vantoril::DataStorage::PersistentDataPtr;
 using Vantoril::DataStorage::StorageCodec;
 using Vantoril::DataStorage::StorageFormatError;
 
-namespace {
-
-[[noreturn]] void Mismatch(const char* what) {
-    std::fprintf(stderr, "save round trip: %s\n", what);
-    std::abort();
-}
-
-}  // namespace
-
-void DecodeAndRoundTrip(std::span<const std::uint8_t> bytes) {
+void DecodeAndRoundTrip(Input bytes) {
     PersistentDataPtr first;
     try {
         first = StorageCodec::Decode(bytes);
     } catch (const StorageFormatError&) {
         return;
     }
-    if (!first) Mismatch("a sound save decoded to nothing");
+    Expect(first != nullptr, "a sound save decoded to nothing");
     // What decoded within the limits must encode within them too.
     const std::vector<std::uint8_t> encoded = StorageCodec::Encode(*first);
     PersistentDataPtr second;
     try {
         second = StorageCodec::Decode(encoded);
     } catch (const StorageFormatError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        Mismatch("an encoded save does not decode");
+        throw Finding(std::string("an encoded save does not decode: ") + error.what());
     }
-    if (!(*first == *second)) Mismatch("decode, encode, decode changed the content");
-    if (StorageCodec::Encode(*second) != encoded) Mismatch("encoding the same content twice differs");
+    Expect(*first == *second, "decode, encode, decode changed the content");
+    Expect(StorageCodec::Encode(*second) == encoded, "encoding the same content twice differs");
 }
 
 }  // namespace LurkwoodFuzz

@@ -1,4 +1,4 @@
-#include "support/Scratch.hpp"
+#include "targets/Scratch.hpp"
 
 #include <cstdlib>
 #include <fstream>
@@ -41,18 +41,18 @@ const std::filesystem::path& Scratch::Root() {
 }
 
 std::filesystem::path Scratch::Write(const std::filesystem::path& relative,
-                                     const std::uint8_t* data, std::size_t size) {
+                                     std::span<const std::uint8_t> bytes) {
     const auto file = Root() / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + file.string());
     return file;
 }
 
-std::filesystem::path Scratch::Write(const std::filesystem::path& relative,
-                                     std::string_view text) {
-    return Write(relative, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+std::filesystem::path Scratch::Write(const std::filesystem::path& relative, std::string_view text) {
+    return Write(relative, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 void Scratch::CopyAssets(std::initializer_list<std::string_view> folders) {

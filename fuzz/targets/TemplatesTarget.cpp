@@ -4,15 +4,14 @@
 // instances the shipped prefabs, and as a prefab that a level instances (once
 // plainly, once placed and with an override). Nothing but a TemplateError may
 // come out.
-#include <cstddef>
-#include <cstdint>
 #include <string>
 
 #include "game/GameComponents.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/templates/TemplateError.hpp"
 #include "platform/templates/TemplateLibrary.hpp"
-#include "support/Scratch.hpp"
+#include "targets/FuzzTargets.hpp"
+#include "targets/Scratch.hpp"
 
 namespace {
 
@@ -31,20 +30,25 @@ void TryLoad(const std::string& name) {
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+bool SetUp() {
     Platform::Log::SetConsoleEnabled(false);
     Lurkwood::RegisterGameComponents();
     LurkwoodFuzz::Scratch::CopyAssets({"prefabs"});
     LurkwoodFuzz::Scratch::Write("levels/UsesFuzz.json", kUsesPrefab);
-    return 0;
+    return true;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    LurkwoodFuzz::Scratch::Write("levels/Fuzz.json", data, size);
+}  // namespace
+
+namespace LurkwoodFuzz {
+
+void Templates(Input input) {
+    static const bool ready = SetUp();
+    (void)ready;
+    Scratch::Write("levels/Fuzz.json", input);
     TryLoad("levels/Fuzz");
-    LurkwoodFuzz::Scratch::Write("prefabs/fuzz.json", data, size);
+    Scratch::Write("prefabs/fuzz.json", input);
     TryLoad("levels/UsesFuzz");
-    return 0;
 }
+
+}  // namespace LurkwoodFuzz
