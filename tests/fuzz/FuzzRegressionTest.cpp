@@ -10,10 +10,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "targets/FuzzTargets.hpp"
+
+namespace LurkwoodFuzz {
+
+// Test names and failure messages show the target by its name.
+void PrintTo(const Target& target, std::ostream* out) {
+    *out << target.name;
+}
+
+}  // namespace LurkwoodFuzz
 
 namespace FuzzRegressionTests {
 namespace {
