@@ -15,11 +15,15 @@
 
 namespace {
 
+// The prefab plainly, then placed and with an override: two levels, so that a
+// prefab the override does not fit still loads whole in the first.
 constexpr const char* kUsesPrefab = R"({"name": "Level_Fuzz", "children": [
   {"prefab": "fuzz"},
-  {"prefab": "fuzz", "name": "Placed", "position": [1, 0, 2], "rotation": [0, 90, 0],
-   "override": {"CanBeGrabbedObject": {"force": 120}}},
   {"prefab": "floor", "scale": [20, 1, 20]}
+]})";
+constexpr const char* kOverridesPrefab = R"({"name": "Level_Fuzz", "children": [
+  {"prefab": "fuzz", "name": "Placed", "position": [1, 0, 2], "rotation": [0, 90, 0],
+   "override": {"CanBeGrabbedObject": {"force": 120}}}
 ]})";
 
 void TryLoad(const std::string& name) {
@@ -35,6 +39,7 @@ bool SetUp() {
     Lurkwood::RegisterGameComponents();
     LurkwoodFuzz::Scratch::CopyAssets({"prefabs"});
     LurkwoodFuzz::Scratch::Write("levels/UsesFuzz.json", kUsesPrefab);
+    LurkwoodFuzz::Scratch::Write("levels/OverridesFuzz.json", kOverridesPrefab);
     return true;
 }
 
@@ -49,6 +54,7 @@ void Templates(Input input) {
     TryLoad("levels/Fuzz");
     Scratch::Write("prefabs/fuzz.json", input);
     TryLoad("levels/UsesFuzz");
+    TryLoad("levels/OverridesFuzz");
 }
 
 }  // namespace LurkwoodFuzz

@@ -6,7 +6,9 @@
 //
 //   lurkwood_soak [--levels N] [--seed S] [--data-dir DIR] [--asset-dir DIR]
 //
-// After every level: no best star lost, the star total the sum of the bests.
+// One level in four is played by its stored solution and must win with three
+// stars. After every level: no best star lost, the star total the sum of the
+// bests.
 // At the end the save file is read back from disk as a new launch would and
 // must hold every star. Exit 0 when all holds, 1 when a check fails, 2 for
 // bad options or a level that cannot be run.
@@ -29,6 +31,7 @@
 #include "framework/data/GameDataKeys.hpp"
 #include "framework/data/StorageCodec.hpp"
 #include "game/session/InputScript.hpp"
+#include "game/session/LevelChecker.hpp"
 #include "game/session/LevelRun.hpp"
 #include "platform/files/DataDirectory.hpp"
 #include "platform/files/FileSystem.hpp"
@@ -73,6 +76,13 @@ InputScript RandomScript(std::mt19937_64& random) {
         events.push_back(std::move(event));
     }
     return InputScript(std::move(events));
+}
+
+// Random thumbs almost never win a pursuer level, so now and then a level is
+// played by its stored solution instead: real stars pile up in the save and
+// the checks on them have something to hold.
+bool PlaysSolution(std::mt19937_64& random, const std::filesystem::path& solution) {
+    return random() % 4 == 0 && std::filesystem::is_regular_file(solution);
 }
 
 // The best stars of every level in a save, by key, from a run's report.
@@ -190,7 +200,15 @@ int main(int argc, char** argv) {
         run.assetRoot = options.assetRoot;
         run.dataDir = options.dataDir;
         run.levelId = levels[static_cast<std::size_t>(i) % levels.size()];
-        run.script = RandomScript(random);
+        const auto solution = Lurkwood::Session::LevelChecker::SolutionFile(
+            options.assetRoot / "solutions", run.levelId);
+        const bool solved = PlaysSolution(random, solution);
+        try {
+            run.script = solved ? InputScript::Load(solution) : RandomScript(random);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "lurkwood_soak: %s\n", e.what());
+            return 2;
+        }
         run.seed = random();
         run.maxSeconds = 90;
         Lurkwood::Session::RunResult result;
@@ -214,6 +232,11 @@ int main(int argc, char** argv) {
             const auto it = bests.find(key);
             if (it == bests.end() || it->second != value) raised.push_back(key);
         }
+        // A solution wins with every star on a fresh save; what earlier levels
+        // left behind must not change that.
+        if (solved && (result.outcome != "win" || result.stars != 3))
+            return Fail(where + "its stored solution ended " + result.outcome + " with " +
+                        std::to_string(result.stars) + " stars");
         if (result.outcome == "win") {
             ++wins;
             // A win raises at most its own level's best, and only to what it earned.
@@ -226,8 +249,8 @@ int main(int argc, char** argv) {
             return Fail(where + "stars changed without a win: " + raised.front());
         }
         if (result.outcome != "none") ++outcomes;
-        std::printf("%4d %-22s %-4s %d stars, %s at %.1f s\n", i + 1, run.levelId.c_str(),
-                    result.outcome.c_str(), result.stars,
+        std::printf("%4d %-22s %-8s %-4s %d stars, %s at %.1f s\n", i + 1, run.levelId.c_str(),
+                    solved ? "solution" : "random", result.outcome.c_str(), result.stars,
                     std::string(Lurkwood::Session::ToString(result.endedBy)).c_str(),
                     result.duration);
         std::fflush(stdout);
