@@ -18,7 +18,8 @@ struct NavMeshBuildStats {
     int offMeshLinks = 0;  // links handed to tiles
     int tiles = 0;         // tiles with any input
     int tilesRebuilt = 0;  // rasterised again in this build
-    int tilesReused = 0;   // taken unchanged from the previous build
+    int tilesReused = 0;   // taken unchanged from this surface's earlier builds
+    int tilesShared = 0;   // taken from another surface whose input there is the same
     int tilesWithPolygons = 0;
     int polygons = 0;
     // Tiles that failed in this build; they are tried again in the next.

@@ -7,7 +7,7 @@
 #include "platform/log/Log.hpp"
 #include "platform/navigation/detail/NavMeshData.hpp"
 #include "platform/navigation/detail/NavMeshInput.hpp"
-#include "platform/navigation/detail/NavMeshTileBuilder.hpp"
+#include "platform/navigation/detail/NavMeshSettings.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/Layers.hpp"
 #include "platform/templates/FieldReader.hpp"
@@ -17,14 +17,6 @@ namespace Platform {
 using NavigationDetail::NavMeshData;
 
 namespace {
-
-int CeilCells(float length, float cell) {
-    // A hair of tolerance, so 0.4 m in 0.1 m cells is 4 cells and not 5.
-    return static_cast<int>(std::ceil(length / cell - 1e-4f));
-}
-int FloorCells(float length, float cell) {
-    return static_cast<int>(std::floor(length / cell + 1e-4f));
-}
 
 // Layer names (["Default", "CanClimb"]) or the bits as a number (-1: all).
 std::uint32_t ReadLayerMask(FieldReader& fields, const nlohmann::json& value) {
@@ -66,45 +58,24 @@ void NavMeshSurface::Read(FieldReader& fields) {
 
 bool NavMeshSurface::BuildNavMesh() {
     stats = {};
-    if (cellSize <= 0 || cellHeight <= 0 || tileSize < 8 || agentHeight <= 0 || agentRadius < 0 ||
-        agentClimb < 0) {
+    if (!NavigationDetail::UsableSettings(*this)) {
         Log::Error(Describe() +
                    ": cannot build with these settings (cell sizes, tile size or "
                    "agent size out of range)");
         return false;
     }
-    NavigationDetail::TileBuildConfig config;
-    config.cellSize = cellSize;
-    config.cellHeight = cellHeight;
-    config.walkableSlopeDegrees = agentMaxSlope;
-    config.walkableHeight = CeilCells(agentHeight, cellHeight);
-    config.walkableClimb = FloorCells(agentClimb, cellHeight);
-    // A cell is walkable when its centre lies farther than clearance from
-    // every obstacle: whole cells of it in the erosion, the rest by pushing
-    // the obstacles' footprints out (see CollectSettings::footprintInset).
-    const float clearance = std::max(0.0f, agentRadius - cellSize * 0.5f);
-    config.walkableRadius = FloorCells(clearance, cellSize);
-    config.tileSize = tileSize;
-    config.borderSize = config.walkableRadius + 3;
-    config.maxEdgeLength = static_cast<int>(12.0f / cellSize);
-    config.minRegionArea = static_cast<int>(minRegionArea / (cellSize * cellSize));
-    config.mergeRegionArea = static_cast<int>(20.0f / (cellSize * cellSize));
-    config.detailSampleDistance = cellSize * 6;
-    config.detailSampleMaxError = cellHeight;
-    config.agentHeight = agentHeight;
-    config.agentRadius = agentRadius;
-    config.agentClimb = agentClimb;
-
-    NavigationDetail::CollectSettings collect;
-    collect.layerMask = layerMask;
-    collect.walkableSlopeDegrees = agentMaxSlope;
-    collect.footprintInset =
-        cellSize * 0.5f - (clearance - static_cast<float>(config.walkableRadius) * cellSize);
+    const NavigationDetail::TileBuildConfig config = NavigationDetail::BuildConfigOf(*this);
     NavigationDetail::NavMeshInput input;
-    NavigationDetail::CollectNavMeshInput(collect, input);
+    NavigationDetail::CollectNavMeshInput(NavigationDetail::CollectSettingsOf(*this), input);
 
+    // A level's surfaces differ in a few layers at most: where their input
+    // is the same, a tile is built once for all of them.
+    std::vector<const NavMeshData*> peers;
+    if (Engine* engine = Engine::Current())
+        for (const NavMeshSurface* other : engine->FindObjectsOfType<NavMeshSurface>())
+            if (other != this && other->data) peers.push_back(other->data.get());
     if (!data) data = std::make_unique<NavMeshData>();
-    const bool built = data->Build(config, input, stats);
+    const bool built = data->Build(config, input, stats, peers);
     for (const NavMeshTileFailure& f : stats.failures)
         Log::Error(Describe() + ": tile (" + std::to_string(f.tileX) + ", " +
                    std::to_string(f.tileZ) + ") failed at the " + f.stage + " stage" +

@@ -11,7 +11,10 @@
 // world. Each tile remembers a hash of its input (the geometry overlapping it,
 // its border included, and the links starting in it); a build rasterises only
 // the tiles whose hash changed and reuses the others, and gives exactly the
-// mesh a build from nothing would.
+// mesh a build from nothing would. A tile keeps its last few builds, so input
+// switched off and back on again finds its tile already built; and a tile
+// whose input hashes the same on another surface of the scene (with the same
+// settings) is taken from that surface instead of being rasterised again.
 //
 // Several surfaces may live in one scene (agents of different sizes, or
 // different layers); agents pick theirs by agentTypeId or explicitly.

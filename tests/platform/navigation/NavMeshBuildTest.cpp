@@ -1,6 +1,7 @@
 // What a build collects and when: links and pieces count from the next build
 // on, incremental builds equal builds from nothing, only touched tiles are
-// rebuilt.
+// rebuilt, and tiles come from earlier builds or other surfaces only where
+// their input is the same.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -261,17 +262,18 @@ public:
         std::vector<Status> statuses;
         std::vector<std::tuple<Vector3, Vector3, bool>> edges;
     };
-    Snapshot Take() const {
+    Snapshot Take(const NavMeshSurface* on = nullptr) const {
+        const NavMeshSurface& of = on ? *on : *surface;
         Snapshot s;
         const Vector3 ends[] = {{-10, 0, -10}, {10, 0, 10}, {-10, 0, 10}, {10, 0, -10},
                                 {0, 0, -3},    {2, 0, 8},   {-6, 0, 4},   {9, 0, 2}};
         for (const Vector3& a : ends)
             for (const Vector3& b : ends) {
-                const NavMeshPath p = PathOn(*surface, a, b);
+                const NavMeshPath p = PathOn(of, a, b);
                 s.corners.push_back(p.corners);
                 s.statuses.push_back(p.status);
             }
-        for (const NavMeshEdge& e : surface->PolygonEdges())
+        for (const NavMeshEdge& e : of.PolygonEdges())
             s.edges.emplace_back(e.from, e.to, e.boundary);
         return s;
     }
@@ -327,6 +329,70 @@ TEST_F(IncrementalBuildTest, GivesExactlyTheMeshAndPathsOfABuildFromNothing) {
         EXPECT_EQ(afterFull.corners, afterIncremental.corners);
         EXPECT_EQ(afterFull.statuses, afterIncremental.statuses);
     }
+}
+
+TEST_F(IncrementalBuildTest, InputSwitchedBackFindsItsTilesStillBuilt) {
+    ASSERT_TRUE(surface->BuildNavMesh());
+    const Snapshot before = Take();
+    const int tiles = surface->LastBuildStats().tiles;
+    ramp->SetActive(true);
+    crates[2]->transform().Translate({0.7f, 0, 0});
+    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_GT(surface->LastBuildStats().tilesRebuilt, 0);
+
+    ramp->SetActive(false);
+    crates[2]->transform().Translate({-0.7f, 0, 0});
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_EQ(surface->LastBuildStats().tilesRebuilt, 0);
+    EXPECT_EQ(surface->LastBuildStats().tilesReused, tiles);
+    const Snapshot after = Take();
+    EXPECT_EQ(after.edges, before.edges);
+    EXPECT_EQ(after.corners, before.corners);
+    EXPECT_EQ(after.statuses, before.statuses);
+}
+
+TEST_F(IncrementalBuildTest, ASurfaceTakesTheTilesItSharesWithAnotherAndGivesTheSameMesh) {
+    // The ramp is on a layer only the first surface collects, as a level's
+    // ladder ways are; the second is built after it, as at a level's start.
+    constexpr int kRampLayer = 9;
+    ramp->SetLayer(kRampLayer);
+    ramp->SetActive(true);
+    NavMeshSurface* withoutRamp = Surface("NavMesh without the ramp");
+    withoutRamp->layerMask = ~(1u << kRampLayer);
+    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_TRUE(withoutRamp->BuildNavMesh());
+    const NavMeshBuildStats shared = withoutRamp->LastBuildStats();
+    EXPECT_GT(shared.tilesShared, 0);
+    EXPECT_GT(shared.tilesRebuilt, 0) << "the tiles round the ramp differ";
+    EXPECT_EQ(shared.tilesShared + shared.tilesRebuilt, shared.tiles);
+    const Snapshot afterSharing = Take(withoutRamp);
+
+    // A change both surfaces see: the second surface takes the first's new tiles.
+    crates[1]->transform().Translate({2.3f, 0, 1.1f});
+    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_TRUE(withoutRamp->BuildNavMesh());
+    EXPECT_GT(withoutRamp->LastBuildStats().tilesShared, 0);
+    const Snapshot afterChange = Take(withoutRamp);
+
+    // The same surface built from nothing, each time, with nothing to take.
+    surface->RemoveData();
+    crates[1]->transform().Translate({-2.3f, 0, -1.1f});
+    withoutRamp->RemoveData();
+    ASSERT_TRUE(withoutRamp->BuildNavMesh());
+    EXPECT_EQ(withoutRamp->LastBuildStats().tilesShared, 0);
+    EXPECT_EQ(withoutRamp->LastBuildStats().polygons, shared.polygons);
+    const Snapshot fromNothing = Take(withoutRamp);
+    EXPECT_EQ(fromNothing.edges, afterSharing.edges);
+    EXPECT_EQ(fromNothing.corners, afterSharing.corners);
+    EXPECT_EQ(fromNothing.statuses, afterSharing.statuses);
+
+    crates[1]->transform().Translate({2.3f, 0, 1.1f});
+    withoutRamp->RemoveData();
+    ASSERT_TRUE(withoutRamp->BuildNavMesh());
+    const Snapshot changedFromNothing = Take(withoutRamp);
+    EXPECT_EQ(changedFromNothing.edges, afterChange.edges);
+    EXPECT_EQ(changedFromNothing.corners, afterChange.corners);
+    EXPECT_EQ(changedFromNothing.statuses, afterChange.statuses);
 }
 
 TEST_F(NavigationTest, RebuildRasterisesOnlyTheTilesAroundAChange) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/log/Log.hpp"
 #include "platform/navigation/OffMeshLink.hpp"
@@ -56,28 +57,70 @@ dtQueryFilter MakeFilter(const QueryOptions& options) {
     return filter;
 }
 
+// The square of the horizontal distance from `p` to the bounding rectangle
+// of the polygon's vertices: never more than the distance to any point of
+// the polygon, which lies inside that rectangle seen from above.
+float LowerBoundSquared(const dtNavMesh& mesh, dtPolyRef ref, const Vector3& p) {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh.getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
+    for (int j = 0; j < poly->vertCount; ++j) {
+        const float* v = &tile->verts[poly->verts[j] * 3];
+        minX = std::min(minX, v[0]);
+        maxX = std::max(maxX, v[0]);
+        minZ = std::min(minZ, v[2]);
+        maxZ = std::max(maxZ, v[2]);
+    }
+    const float dx = std::max({minX - p.x, 0.0f, p.x - maxX});
+    const float dz = std::max({minZ - p.z, 0.0f, p.z - maxZ});
+    return dx * dx + dz * dz;
+}
+
 // Replaces a partial corridor with one to the reachable point nearest to `to`
 // (written to goal); returns its length.
 int NearestReachable(const dtNavMeshQuery& query, const Vector3& to, dtPolyRef* polys,
                      float* goal) {
     // A search that misses its end stops at the visited polygon whose portal
     // midpoint is nearest to it, which need not hold the nearest point. Every
-    // visited polygon is reachable: take the one nearest to the end and follow
-    // the search's parent links back to the start.
+    // visited polygon is reachable: take the one nearest to the end (the
+    // first in the pool of those equally near) and follow the search's parent
+    // links back to the start. The exact distance is costly; a cheap lower
+    // bound rules most polygons out, once the one with the least bound has
+    // set a distance to beat.
     const dtNodePool& pool = *query.getNodePool();
-    const dtNode* best = nullptr;
-    float bestDistance = INFINITY;
-    for (int i = 1; i <= pool.getNodeCount(); ++i) {
+    const dtNavMesh& mesh = *query.getAttachedNavMesh();
+    const int nodes = pool.getNodeCount();
+    std::vector<float> bounds(static_cast<std::size_t>(nodes) + 1, INFINITY);
+    int first = 0;
+    for (int i = 1; i <= nodes; ++i) {
         const dtNode* node = pool.getNodeAtIdx(static_cast<unsigned int>(i));
         if (!node->id || !(node->flags & (DT_NODE_OPEN | DT_NODE_CLOSED))) continue;
+        bounds[static_cast<std::size_t>(i)] = LowerBoundSquared(mesh, node->id, to);
+        if (!first || bounds[static_cast<std::size_t>(i)] < bounds[static_cast<std::size_t>(first)])
+            first = i;
+    }
+    const dtNode* best = nullptr;
+    int bestIndex = 0;
+    float bestDistance = INFINITY;
+    auto consider = [&](int i) {
+        const dtNode* node = pool.getNodeAtIdx(static_cast<unsigned int>(i));
         float nearest[3];
-        if (dtStatusFailed(query.closestPointOnPoly(node->id, F(to), nearest, nullptr))) continue;
+        if (dtStatusFailed(query.closestPointOnPoly(node->id, F(to), nearest, nullptr))) return;
         const float d = glm::dot(V(nearest) - to, V(nearest) - to);
-        if (d < bestDistance) {
+        if (d < bestDistance || (d == bestDistance && i < bestIndex)) {
             bestDistance = d;
             best = node;
+            bestIndex = i;
             std::memcpy(goal, nearest, sizeof(float) * 3);
         }
+    };
+    if (first) consider(first);
+    for (int i = 1; i <= nodes; ++i) {
+        // A margin for the rounding of both figures.
+        const float bound = bounds[static_cast<std::size_t>(i)];
+        if (i == first || !(bound <= bestDistance * 1.0001f + 1e-6f)) continue;
+        consider(i);
     }
     int count = 0;
     for (const dtNode* n = best; n && count < kMaxPathPolys; n = pool.getNodeAtIdx(n->pidx))
@@ -109,8 +152,16 @@ void NavMeshData::FreeMesh() {
     mesh = nullptr;
 }
 
+const NavMeshData::CachedTile* NavMeshData::FindTile(const TileKey& key, std::uint64_t hash) const {
+    const auto found = tiles.find(key);
+    if (found == tiles.end()) return nullptr;
+    for (const CachedTile& version : found->second)
+        if (version.hash == hash) return &version;
+    return nullptr;
+}
+
 bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input,
-                        NavMeshBuildStats& stats) {
+                        NavMeshBuildStats& stats, const std::vector<const NavMeshData*>& peers) {
     stats = {};
     stats.sources = static_cast<int>(input.sources.size());
     const std::uint64_t newConfigHash = config.Hash();
@@ -146,7 +197,18 @@ bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input
               z1 = static_cast<int>(std::floor(hi.z / tw));
     const float pad = static_cast<float>(config.borderSize) * config.cellSize;
 
-    std::map<TileKey, CachedTile> next;
+    std::map<TileKey, TileVersions> next;
+    // Keeps `current` in front of the tile's older versions.
+    auto keep = [&](const TileKey& key, CachedTile current) {
+        TileVersions& versions = next[key];
+        versions.push_back(std::move(current));
+        const auto old = tiles.find(key);
+        if (old == tiles.end()) return;
+        for (CachedTile& version : old->second) {
+            if (versions.size() >= kVersionsPerTile) break;
+            if (version.hash != versions.front().hash) versions.push_back(std::move(version));
+        }
+    };
     TileInput tile;
     std::vector<int> touching;
     for (int tz = z0; tz <= z1; ++tz) {
@@ -184,10 +246,21 @@ bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input
                 }
 
             const TileKey key{tz, tx};
-            auto cached = tiles.find(key);
-            if (cached != tiles.end() && cached->second.hash == hash.Value()) {
-                next[key] = std::move(cached->second);
+            if (const CachedTile* own = FindTile(key, hash.Value())) {
+                // The old map goes after this build; the husk left behind
+                // keeps its hash, so keep() passes over it.
+                keep(key, std::move(*const_cast<CachedTile*>(own)));
                 ++stats.tilesReused;
+                continue;
+            }
+            const CachedTile* shared = nullptr;
+            for (const NavMeshData* peer : peers)
+                if (peer != this && peer->configHash == configHash &&
+                    (shared = peer->FindTile(key, hash.Value())))
+                    break;
+            if (shared) {
+                keep(key, *shared);
+                ++stats.tilesShared;
                 continue;
             }
             tile.triangles.clear();
@@ -211,7 +284,7 @@ bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input
                 stats.failures.push_back({tx, tz, built.failedStage, std::move(built.detail)});
                 continue;
             }
-            next[key] = CachedTile{hash.Value(), std::move(built.data)};
+            keep(key, CachedTile{hash.Value(), std::move(built.data)});
         }
     }
     tiles = std::move(next);
@@ -225,7 +298,8 @@ bool NavMeshData::AssembleMesh(const TileBuildConfig& config, NavMeshBuildStats&
     // searches' tie-breaks and the paths.
     FreeMesh();
     int withPolys = 0, maxPolys = 1;
-    for (const auto& [key, tile] : tiles) {
+    for (const auto& [key, versions] : tiles) {
+        const CachedTile& tile = versions.front();
         if (tile.data.empty()) continue;
         const auto* header = reinterpret_cast<const dtMeshHeader*>(tile.data.data());
         ++withPolys;
@@ -254,7 +328,8 @@ bool NavMeshData::AssembleMesh(const TileBuildConfig& config, NavMeshBuildStats&
         FreeMesh();
         return false;
     }
-    for (const auto& [key, tile] : tiles) {
+    for (const auto& [key, versions] : tiles) {
+        const CachedTile& tile = versions.front();
         if (tile.data.empty()) continue;
         const int size = static_cast<int>(tile.data.size());
         auto* copy = static_cast<unsigned char*>(dtAlloc(tile.data.size(), DT_ALLOC_PERM));

@@ -34,7 +34,10 @@ public:
     NavMeshData(const NavMeshData&) = delete;
     NavMeshData& operator=(const NavMeshData&) = delete;
 
-    bool Build(const TileBuildConfig& config, const NavMeshInput& input, NavMeshBuildStats& stats);
+    // `peers` are the meshes of the other surfaces in the scene: a tile whose
+    // input hashes the same in one of them is taken from it, not rasterised.
+    bool Build(const TileBuildConfig& config, const NavMeshInput& input, NavMeshBuildStats& stats,
+               const std::vector<const NavMeshData*>& peers = {});
     bool HasMesh() const { return mesh != nullptr; }
 
     bool CalculatePath(const Vector3& from, const Vector3& to, const QueryOptions& options,
@@ -51,12 +54,17 @@ private:
         std::uint64_t hash = 0;
         std::vector<unsigned char> data;  // empty: the tile has no polygon
     };
+    // A tile's latest builds, the one in the mesh first. The searches switch
+    // pieces on and off and back, so a tile's previous input often returns.
+    using TileVersions = std::vector<CachedTile>;
+    static constexpr std::size_t kVersionsPerTile = 4;
     using TileKey = std::pair<int, int>;  // (z, x): rows in order
 
+    const CachedTile* FindTile(const TileKey& key, std::uint64_t hash) const;
     bool AssembleMesh(const TileBuildConfig& config, NavMeshBuildStats& stats);
     void FreeMesh();
 
-    std::map<TileKey, CachedTile> tiles;
+    std::map<TileKey, TileVersions> tiles;
     std::uint64_t configHash = 0;
     std::unordered_map<std::uint32_t, Ref<OffMeshLink>> linkOwners;
     Vector3 boundsMin{0, 0, 0};
