@@ -65,26 +65,43 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             // Triggers count from the first overlap; solids from a hair's breadth apart.
             if (pt.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
             const bool swapped = r0->serial > r1->serial;
+            const ColliderRecord* a = swapped ? r1 : r0;
+            const ColliderRecord* b = swapped ? r0 : r1;
+            // A manifold's points mostly belong to one pair: one run for them all.
+            if (!touches.empty()) {
+                Touch& last = touches.back();
+                if (last.manifold == m && last.point + last.count == j && last.a == a &&
+                    last.b == b && last.swapped == swapped) {
+                    ++last.count;
+                    continue;
+                }
+            }
             Touch t;
-            t.a = swapped ? r1 : r0;
-            t.b = swapped ? r0 : r1;
-            t.lo = t.a->serial;
-            t.hi = t.b->serial;
+            t.a = a;
+            t.b = b;
+            t.lo = a->serial;
+            t.hi = b->serial;
+            t.manifold = m;
+            t.point = j;
+            t.count = 1;
+            t.order = static_cast<std::uint32_t>(touches.size());
             t.trigger = trigger;
             t.swapped = swapped;
-            t.point = FromBullet((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            t.normalOnB = FromBullet(pt.m_normalWorldOnB);
-            t.distance = pt.getDistance();
             touches.push_back(t);
         }
     }
-    std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
-        return KeyLess(x.lo, x.hi, y.lo, y.hi);
+    // In pair order, and in collection order within a pair, as a stable sort
+    // would give; the collection order is the tie-break, so a plain sort is
+    // enough.
+    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+        if (x.lo != y.lo) return x.lo < y.lo;
+        if (x.hi != y.hi) return x.hi < y.hi;
+        return x.order < y.order;
     });
 
     events.clear();
-    std::vector<Pair> next;
-    next.reserve(touches.size());
+    std::vector<Pair>& next = nextPairs;
+    next.clear();
     std::size_t old = 0;
     auto retire = [&](const Pair& p) {
         if (p.trigger && p.entered) events.push_back({EventKind::TriggerExit, p, {}});
@@ -122,14 +139,19 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             if (!p.trigger)
                 for (std::size_t k = i; k < end; ++k) {
                     const Touch& t = touches[k];
-                    ContactPoint cp;
-                    cp.point = t.point;
-                    // The manifold's normal points from its second object to its first.
-                    cp.normal = t.swapped ? -t.normalOnB : t.normalOnB;
-                    cp.separation = t.distance;
-                    cp.thisCollider = first.a->collider;
-                    cp.otherCollider = first.b->collider;
-                    e.contacts.push_back(cp);
+                    for (int point = t.point; point < t.point + t.count; ++point) {
+                        const btManifoldPoint& pt = t.manifold->getContactPoint(point);
+                        ContactPoint cp;
+                        cp.point = FromBullet(
+                            (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                        // The manifold's normal points from its second object to its first.
+                        const Vector3 normalOnB = FromBullet(pt.m_normalWorldOnB);
+                        cp.normal = t.swapped ? -normalOnB : normalOnB;
+                        cp.separation = pt.getDistance();
+                        cp.thisCollider = first.a->collider;
+                        cp.otherCollider = first.b->collider;
+                        e.contacts.push_back(cp);
+                    }
                 }
             events.push_back(std::move(e));
             next.push_back(p);
@@ -137,7 +159,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
         i = end;
     }
     while (old < pairs.size()) retire(pairs[old++]);
-    pairs = std::move(next);
+    pairs.swap(next);
 }
 
 void ContactTracker::Deliver() {

@@ -52,14 +52,17 @@ private:
         Pair pair;
         std::vector<ContactPoint> contacts;  // as seen from side a
     };
-    struct Touch {  // one manifold point, while collecting
+    struct Touch {  // a run of a manifold's points of one pair, while collecting
         std::uint64_t lo, hi;
         const ColliderRecord* a;
         const ColliderRecord* b;
+        // Where the points are read from, when a pair begins and wants them.
+        const btPersistentManifold* manifold;
+        int point;
+        int count;
+        std::uint32_t order;  // of collection: ties keep it
         bool trigger;
         bool swapped;  // a is the manifold's second object
-        Vector3 point, normalOnB;
-        float distance;
     };
 
     Pair* Find(std::uint64_t lo, std::uint64_t hi);
@@ -70,6 +73,7 @@ private:
     std::vector<Pair> pairs;  // sorted by (lo, hi)
     std::vector<Event> events;
     std::vector<Touch> touches;
+    std::vector<Pair> nextPairs;  // kept between steps for its storage
 };
 
 }  // namespace Platform::PhysicsDetail

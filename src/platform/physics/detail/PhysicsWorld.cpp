@@ -140,6 +140,8 @@ void PhysicsWorld::Add(Rigidbody& rigidbody) {
     rigidbody.world = this;
     rigidbody.record = &r;
     bodies.push_back(std::move(record));
+    writeOrder.clear();
+    RefreshBodyOn(rigidbody.gameObject());
     dirty = true;
 }
 
@@ -167,6 +169,8 @@ void PhysicsWorld::Remove(Rigidbody& rigidbody) {
     rigidbody.world = nullptr;
     rigidbody.record = nullptr;
     EraseRecord(bodies, record);
+    writeOrder.clear();
+    RefreshBodyOn(rigidbody.gameObject());
     dirty = true;
 }
 
@@ -339,13 +343,16 @@ void PhysicsWorld::ApplyDrag(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-    std::vector<BodyRecord*> order;
-    order.reserve(bodies.size());
-    for (auto& b : bodies) order.push_back(b.get());
-    // Parents first: a child's world pose is written relative to its parent's new one.
-    std::stable_sort(order.begin(), order.end(),
-                     [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
-    for (BodyRecord* b : order) {
+    // Parents first: a child's world pose is written relative to its parent's
+    // new one. Sorted again only when a body comes, goes or changes depth.
+    if (writeOrder.size() != bodies.size()) {
+        writeOrder.clear();
+        for (auto& b : bodies) writeOrder.push_back(b.get());
+        std::stable_sort(
+            writeOrder.begin(), writeOrder.end(),
+            [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
+    }
+    for (BodyRecord* b : writeOrder) {
         Rigidbody& rb = *b->rigidbody;
         Transform& t = rb.transform();
         if (rb.kinematic) {

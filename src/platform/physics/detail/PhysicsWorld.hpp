@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/Math.hpp"
@@ -29,6 +30,7 @@
 
 namespace Platform {
 class Engine;
+class GameObject;
 class Joint;
 class Rigidbody;
 class Rope;
@@ -172,6 +174,9 @@ private:
     void DeliverJointBreaks();
 
     BodyRecord* NearestBody(const Collider& collider) const;
+    BodyRecord* FirstBodyOn(const GameObject& object) const;
+    // Brings bodyOn up to date for an object whose bodies came or went.
+    void RefreshBodyOn(const GameObject& object);
     BodyRecord* RecordOf(const Rigidbody* body) const;
     void Place(ColliderRecord& record, BodyRecord* body, bool trigger);
     void Unplace(ColliderRecord& record);
@@ -213,6 +218,10 @@ private:
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;  // registration order
     std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<BodyRecord*> writeOrder;
+    // Each object with a body in the world: the first such in component order.
+    std::unordered_map<const GameObject*, BodyRecord*>
+        bodyOn;  // bodies by depth, parents first; empty: to be sorted
     std::vector<std::unique_ptr<JointRecord>> joints;
     std::vector<std::unique_ptr<RopeRecord>> ropes;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;

@@ -39,11 +39,24 @@ BodyRecord* PhysicsWorld::RecordOf(const Rigidbody* body) const {
     return body && body->world == this ? body->record : nullptr;
 }
 
+BodyRecord* PhysicsWorld::FirstBodyOn(const GameObject& object) const {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i)
+        if (auto* rb = dynamic_cast<Rigidbody*>(object.ComponentAt(i)))
+            if (BodyRecord* r = RecordOf(rb)) return r;
+    return nullptr;
+}
+
+void PhysicsWorld::RefreshBodyOn(const GameObject& object) {
+    if (BodyRecord* r = FirstBodyOn(object))
+        bodyOn[&object] = r;
+    else
+        bodyOn.erase(&object);
+}
+
 BodyRecord* PhysicsWorld::NearestBody(const Collider& collider) const {
+    // Every collider asks every step; the objects with a body are few.
     for (const GameObject* o = &collider.gameObject(); o; o = o->Parent())
-        for (std::size_t i = 0; i < o->ComponentCount(); ++i)
-            if (auto* rb = dynamic_cast<Rigidbody*>(o->ComponentAt(i)))
-                if (BodyRecord* r = RecordOf(rb)) return r;
+        if (const auto found = bodyOn.find(o); found != bodyOn.end()) return found->second;
     return nullptr;
 }
 
@@ -57,7 +70,7 @@ void PhysicsWorld::SyncColliders() {
             Place(r, body, c.isTrigger);
             continue;
         }
-        const ShapeGeometry g = GeometryOf(c);
+        const ShapeGeometry g = r.StandsAlone() ? GeometryOf(c) : ShapeOf(c);
         if (!g.SameShape(r.geometry)) {
             Unplace(r);
             Place(r, body, c.isTrigger);
@@ -208,7 +221,10 @@ void PhysicsWorld::SyncBodies() {
         Rigidbody& rb = *b.rigidbody;
         btRigidBody& body = *b.body;
         const GameObject& object = rb.gameObject();
-        b.depth = DepthOf(object);
+        if (const int depth = DepthOf(object); depth != b.depth) {
+            b.depth = depth;
+            writeOrder.clear();
+        }
         if (object.Layer() != b.layer) {
             b.layer = object.Layer();
             RefreshPairs(body);

@@ -42,12 +42,17 @@ void Circle(std::vector<Vector3>& out, const ShapeGeometry& s, const Vector3& lo
 }  // namespace
 
 ShapeGeometry GeometryOf(const Collider& collider) {
+    ShapeGeometry g = ShapeOf(collider);
     const Transform& t = collider.transform();
-    const Vector3 scale = t.LossyScale();
+    g.rotation = t.Rotation();
+    g.position = t.Position() + g.rotation * (collider.center * t.LossyScale());
+    return g;
+}
+
+ShapeGeometry ShapeOf(const Collider& collider) {
+    const Vector3 scale = collider.transform().LossyScale();
     ShapeGeometry g;
     g.kind = collider.ShapeKind();
-    g.rotation = t.Rotation();
-    g.position = t.Position() + g.rotation * (collider.center * scale);
     switch (g.kind) {
         case ColliderShapeKind::Box:
             g.halfExtents = glm::abs(static_cast<const BoxCollider&>(collider).size * scale) * 0.5f;
