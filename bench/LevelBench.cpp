@@ -56,7 +56,7 @@ Lurkwood::Session::RunOptions BenchRun(const std::string& level,
     return options;
 }
 
-void BM_WholeLevelHeadless(benchmark::State& state, const char* level,
+void BM_WholeLevelHeadless(benchmark::State& state, const std::string& level,
                            const char* script = kScript) {
     Platform::Log::SetConsoleEnabled(false);
     const auto dataDir = std::filesystem::temp_directory_path() / "lurkwood-level-bench";
@@ -134,12 +134,14 @@ double Median(std::vector<double> values) {
     return *middle;
 }
 
-// One play per iteration, timed as its worst frame of the pursuer phase: the
-// time column is a worst frame, and its median over the repetitions the
-// figure to quote. Counters: the median frame of the phase, the frame that
-// decided the outcome (it saves the storage file), and where in the phase the
-// worst frame fell (0 is the frame of Done; the first turn's search is 1).
-void BM_PursuerPhaseFrames(benchmark::State& state, const char* level,
+// One play per iteration, timed as the worst frame of its pursuers' turns:
+// the time column is a worst frame, and its median over the repetitions the
+// figure to quote. The frame that decided the outcome also saves the storage
+// file (write and fsync, disk time measured by the storage benchmarks): it
+// is not a turn's frame and goes in a counter of its own. Counters: that
+// frame, the median frame of the phase, and where in the phase the worst
+// frame fell (0 is the frame of Done; the first turn's search is 1).
+void BM_PursuerPhaseFrames(benchmark::State& state, const std::string& level,
                            const char* script = kScript) {
     Platform::Log::SetConsoleEnabled(false);
     const auto dataDir = std::filesystem::temp_directory_path() / "lurkwood-phase-bench";
@@ -157,7 +159,8 @@ void BM_PursuerPhaseFrames(benchmark::State& state, const char* level,
             state.SkipWithError("the pursuer phase did not end within the time limit");
             break;
         }
-        const auto worst = std::max_element(play.seconds.begin(), play.seconds.end());
+        const auto turns = play.seconds.end() - (play.seconds.size() > 1 ? 1 : 0);
+        const auto worst = std::max_element(play.seconds.begin(), turns);
         state.SetIterationTime(*worst);
         all.insert(all.end(), play.seconds.begin(), play.seconds.end());
         state.counters["worst_at_frame"] = static_cast<double>(worst - play.seconds.begin());
@@ -188,3 +191,27 @@ BENCHMARK_CAPTURE(BM_PursuerPhaseFrames, level_2_03_solved, "2-03", kSolve2_03)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace Bench {
+
+// Every shipped level (the catalogue's, tutorials included) played from the
+// short script: the figures the targets name hold on each of them.
+void RegisterShippedLevels() {
+    for (const std::string& level : Lurkwood::Session::ListLevels(LURKWOOD_ASSET_DIR)) {
+        if (level.rfind("levels/", 0) == 0) continue;
+        benchmark::RegisterBenchmark(
+            ("BM_WholeLevelHeadless/shipped_" + level).c_str(),
+            [level](benchmark::State& state) { BM_WholeLevelHeadless(state, level); })
+            ->Unit(benchmark::kMillisecond);
+        if (level.rfind("tut_", 0) == 0) continue;  // a tutorial has no pursuers
+        benchmark::RegisterBenchmark(
+            ("BM_PursuerPhaseFrames/shipped_" + level).c_str(),
+            [level](benchmark::State& state) { BM_PursuerPhaseFrames(state, level); })
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(5)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+}  // namespace Bench

@@ -83,5 +83,3 @@ BENCHMARK_TEMPLATE(BM_Schedule10000Routines, EveryFrame)->Unit(benchmark::kMilli
 BENCHMARK_TEMPLATE(BM_Schedule10000Routines, WaitingOnTime)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -134,6 +134,14 @@ std::vector<NavMeshEdge> NavMeshSurface::OffMeshLinkSegments() const {
     return data ? data->LinkSegments() : std::vector<NavMeshEdge>{};
 }
 
+void NavMeshSurface::SetBuildThreads(int count) {
+    NavigationDetail::SetBuildThreads(count);
+}
+
+int NavMeshSurface::BuildThreads() {
+    return NavigationDetail::BuildThreads();
+}
+
 NavMeshSurface* NavMeshSurface::Default(int agentTypeId) {
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;

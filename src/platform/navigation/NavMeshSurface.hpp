@@ -104,6 +104,12 @@ public:
     // Start and end of every off-mesh link in the built mesh.
     std::vector<NavMeshEdge> OffMeshLinkSegments() const;
 
+    // How many threads a build uses for the tiles it rasterises, the
+    // caller's included (at least 1; by default the machine's, up to 4). The
+    // mesh is the same whatever the number.
+    static void SetBuildThreads(int count);
+    static int BuildThreads();
+
     // The first active, enabled surface of the current engine (with
     // agentTypeId when one is given); null when there is none.
     static NavMeshSurface* Default(int agentTypeId = -1);

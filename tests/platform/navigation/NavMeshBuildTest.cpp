@@ -395,6 +395,28 @@ TEST_F(IncrementalBuildTest, ASurfaceTakesTheTilesItSharesWithAnotherAndGivesThe
     EXPECT_EQ(changedFromNothing.statuses, afterChange.statuses);
 }
 
+TEST_F(IncrementalBuildTest, ThreadsBuildTheSameMeshAsOne) {
+    ramp->SetActive(true);
+    const int threads = NavMeshSurface::BuildThreads();
+    NavMeshSurface::SetBuildThreads(1);
+    ASSERT_TRUE(surface->BuildNavMesh());
+    const NavMeshBuildStats serialStats = surface->LastBuildStats();
+    const Snapshot serial = Take();
+    for (const int count : {2, 3, 8}) {
+        SCOPED_TRACE(count);
+        NavMeshSurface::SetBuildThreads(count);
+        surface->RemoveData();
+        ASSERT_TRUE(surface->BuildNavMesh());
+        EXPECT_EQ(surface->LastBuildStats().tilesRebuilt, serialStats.tilesRebuilt);
+        EXPECT_EQ(surface->LastBuildStats().polygons, serialStats.polygons);
+        const Snapshot parallel = Take();
+        EXPECT_EQ(parallel.edges, serial.edges);
+        EXPECT_EQ(parallel.corners, serial.corners);
+        EXPECT_EQ(parallel.statuses, serial.statuses);
+    }
+    NavMeshSurface::SetBuildThreads(threads);
+}
+
 TEST_F(NavigationTest, RebuildRasterisesOnlyTheTilesAroundAChange) {
     // Tiles are 32 cells of 0.2 m = 6.4 m on a grid from the world origin; a
     // 20 m floor about the origin covers tiles -2..1 both ways (16 tiles).

@@ -6,10 +6,12 @@
 #include <DetourNode.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/log/Log.hpp"
@@ -138,7 +140,40 @@ void ForEachTile(const dtNavMesh& nav, Visit&& visit) {
     }
 }
 
+std::atomic<int> buildThreads{
+    static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))};
+
 }  // namespace
+
+void SetBuildThreads(int count) {
+    buildThreads = std::max(1, count);
+}
+
+int BuildThreads() {
+    return buildThreads;
+}
+
+std::vector<TileBuildResult> NavMeshData::BuildTiles(const TileBuildConfig& config,
+                                                     const NavMeshInput& input,
+                                                     const std::vector<PendingTile>& pending) {
+    // Each tile is built from its own input alone, so the results do not
+    // depend on which thread builds which tile, or how many there are.
+    std::vector<TileBuildResult> results(pending.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < pending.size();)
+            results[i] = BuildTile(config, input, pending[i].input);
+    };
+    // A thread is worth starting for a couple of tiles at least.
+    const std::size_t helpers =
+        std::min(static_cast<std::size_t>(BuildThreads() - 1), pending.size() / 2);
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    return results;
+}
 
 NavMeshData::NavMeshData() : query(dtAllocNavMeshQuery()) {}
 
@@ -211,6 +246,7 @@ bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input
     };
     TileInput tile;
     std::vector<int> touching;
+    std::vector<PendingTile> pending;
     for (int tz = z0; tz <= z1; ++tz) {
         for (int tx = x0; tx <= x1; ++tx) {
             const TileRect rect = TileRectOf(config, tx, tz);
@@ -278,14 +314,19 @@ bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input
                                   input.areas.begin() + static_cast<std::ptrdiff_t>(first + count));
             }
             ++stats.tilesRebuilt;
-            TileBuildResult built = BuildTile(config, input, tile);
-            if (built.failedStage) {
-                // Not cached: the next build tries the tile again.
-                stats.failures.push_back({tx, tz, built.failedStage, std::move(built.detail)});
-                continue;
-            }
-            keep(key, CachedTile{hash.Value(), std::move(built.data)});
+            pending.push_back({key, hash.Value(), tile});
         }
+    }
+    std::vector<TileBuildResult> built = BuildTiles(config, input, pending);
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const TileKey& key = pending[i].key;
+        if (built[i].failedStage) {
+            // Not cached: the next build tries the tile again.
+            stats.failures.push_back(
+                {key.second, key.first, built[i].failedStage, std::move(built[i].detail)});
+            continue;
+        }
+        keep(key, CachedTile{pending[i].hash, std::move(built[i].data)});
     }
     tiles = std::move(next);
     stats.succeeded = AssembleMesh(config, stats) && stats.failures.empty();

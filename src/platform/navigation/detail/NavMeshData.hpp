@@ -27,6 +27,11 @@ struct QueryOptions {
     float onMeshVertical = 2.0f;
 };
 
+// How many threads build the tiles of one surface that need building,
+// counting the caller's (at least 1; by default the machine's, up to 4).
+void SetBuildThreads(int count);
+int BuildThreads();
+
 class NavMeshData {
 public:
     NavMeshData();
@@ -60,6 +65,14 @@ private:
     static constexpr std::size_t kVersionsPerTile = 4;
     using TileKey = std::pair<int, int>;  // (z, x): rows in order
 
+    struct PendingTile {
+        TileKey key;
+        std::uint64_t hash = 0;
+        TileInput input;
+    };
+    static std::vector<TileBuildResult> BuildTiles(const TileBuildConfig& config,
+                                                   const NavMeshInput& input,
+                                                   const std::vector<PendingTile>& pending);
     const CachedTile* FindTile(const TileKey& key, std::uint64_t hash) const;
     bool AssembleMesh(const TileBuildConfig& config, NavMeshBuildStats& stats);
     void FreeMesh();

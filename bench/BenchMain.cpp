@@ -1,0 +1,16 @@
+// The benchmark program: the fixed benchmarks, and one per shipped level,
+// registered once the catalogue can be read.
+#include <benchmark/benchmark.h>
+
+namespace Bench {
+void RegisterShippedLevels();
+}
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Bench::RegisterShippedLevels();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
