@@ -2,7 +2,9 @@
 // Where the navigation build takes its working memory from (Recast's
 // allocations while it rasterises a tile). By default the C heap; a tool or a
 // test may hand in its own pair, for instance one that refuses an allocation
-// to see a tile fail. Main thread only, between builds.
+// to see a tile fail. Set on the main thread only, between builds. The pair
+// is called from every build thread (NavMeshSurface::SetBuildThreads) at
+// once: it must be safe for that, or the threads set to one.
 #include <cstddef>
 
 namespace Platform {

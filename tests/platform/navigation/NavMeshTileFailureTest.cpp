@@ -36,12 +36,17 @@ class NavMeshTileFailureTest : public NavigationTest {
 protected:
     void SetUp() override {
         NavigationTest::SetUp();
+        // Allocations are counted in the order one thread makes them.
+        threads = NavMeshSurface::BuildThreads();
+        NavMeshSurface::SetBuildThreads(1);
         SetNavMeshBuildMemory(&RefusingAllocator::Alloc, &RefusingAllocator::Free);
     }
     void TearDown() override {
         SetNavMeshBuildMemory(nullptr, nullptr);
+        NavMeshSurface::SetBuildThreads(threads);
         NavigationTest::TearDown();
     }
+    int threads = 1;
     // A floor with a wall on it, across the two tiles x = 0 and x = 1 of row 0
     // of a surface with tiles of 96 cells.
     void TwoTileLevel() {
