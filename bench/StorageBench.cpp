@@ -3,11 +3,14 @@
 // figures depend on the disk under the temporary directory.
 //   lurkwood_bench --benchmark_repetitions=5 --benchmark_filter=Storage
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "framework/data/DataStorage.hpp"
 #include "framework/data/StorageCodec.hpp"
@@ -32,6 +35,7 @@ public:
         Platform::DataDirectory::SetOverride(path);
         Platform::Log::SetConsoleEnabled(false);  // every save logs a line
     }
+    const std::filesystem::path& Path() const { return path; }
     ~BenchDirectory() {
         Platform::DataDirectory::ClearOverride();
         std::error_code ignored;
@@ -103,5 +107,30 @@ void BM_StorageEncode500Keys(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(StorageCodec::Encode(data));
 }
 BENCHMARK(BM_StorageEncode500Keys)->Unit(benchmark::kMicrosecond);
+
+// The baseline for a save point: the same bytes written to one file and
+// fsynced, nothing more. BM_StorageSave500Keys over this is what the save's
+// safety (a temporary, the backup, renames, the directory's fsync) and its
+// encoding cost.
+void BM_StorageRawWriteFsync500Keys(benchmark::State& state) {
+    BenchDirectory directory;
+    PersistentData data;
+    Fill(data);
+    const std::vector<std::uint8_t> bytes = StorageCodec::Encode(data);
+    const std::string file = (directory.Path() / "raw.dat").string();
+    for (auto _ : state) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 ||
+            ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(fd) != 0) {
+            if (fd >= 0) ::close(fd);
+            state.SkipWithError("cannot write the raw file");
+            break;
+        }
+        ::close(fd);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_StorageRawWriteFsync500Keys)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
