@@ -82,7 +82,8 @@ public:
     // tile fails to build: the error and LastBuildStats().failures name the
     // tile and the stage, and the mesh holds every other tile.
     bool BuildNavMesh();
-    // Drops the mesh and every cached tile; the next build starts afresh.
+    // Drops the mesh and every cached tile; the next build starts afresh
+    // (save for the tiles it can take from another surface of the scene).
     void RemoveData();
     bool HasData() const;
     const NavMeshBuildStats& LastBuildStats() const { return stats; }
