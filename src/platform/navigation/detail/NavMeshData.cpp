@@ -59,30 +59,19 @@ dtQueryFilter MakeFilter(const QueryOptions& options) {
     return filter;
 }
 
-// The square of the horizontal distance from `p` to the bounding rectangle
-// of the polygon's vertices: never more than the distance to any point of
-// the polygon, which lies inside that rectangle seen from above.
-float LowerBoundSquared(const dtNavMesh& mesh, dtPolyRef ref, const Vector3& p) {
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    mesh.getTileAndPolyByRefUnsafe(ref, &tile, &poly);
-    float minX = INFINITY, maxX = -INFINITY, minZ = INFINITY, maxZ = -INFINITY;
-    for (int j = 0; j < poly->vertCount; ++j) {
-        const float* v = &tile->verts[poly->verts[j] * 3];
-        minX = std::min(minX, v[0]);
-        maxX = std::max(maxX, v[0]);
-        minZ = std::min(minZ, v[2]);
-        maxZ = std::max(maxZ, v[2]);
-    }
-    const float dx = std::max({minX - p.x, 0.0f, p.x - maxX});
-    const float dz = std::max({minZ - p.z, 0.0f, p.z - maxZ});
+// The square of the horizontal distance from `p` to a polygon's rectangle
+// (its vertices' bounds seen from above: min x, max x, min z, max z): never
+// more than the distance to any point of the polygon.
+float LowerBoundSquared(const float* rect, const Vector3& p) {
+    const float dx = std::max({rect[0] - p.x, 0.0f, p.x - rect[1]});
+    const float dz = std::max({rect[2] - p.z, 0.0f, p.z - rect[3]});
     return dx * dx + dz * dz;
 }
 
 // Replaces a partial corridor with one to the reachable point nearest to `to`
 // (written to goal); returns its length.
-int NearestReachable(const dtNavMeshQuery& query, const Vector3& to, dtPolyRef* polys,
-                     float* goal) {
+int NearestReachable(const dtNavMeshQuery& query, const std::vector<float>& polyRects,
+                     int polysPerTile, const Vector3& to, dtPolyRef* polys, float* goal) {
     // A search that misses its end stops at the visited polygon whose portal
     // midpoint is nearest to it, which need not hold the nearest point. Every
     // visited polygon is reachable: take the one nearest to the end (the
@@ -98,7 +87,11 @@ int NearestReachable(const dtNavMeshQuery& query, const Vector3& to, dtPolyRef* 
     for (int i = 1; i <= nodes; ++i) {
         const dtNode* node = pool.getNodeAtIdx(static_cast<unsigned int>(i));
         if (!node->id || !(node->flags & (DT_NODE_OPEN | DT_NODE_CLOSED))) continue;
-        bounds[static_cast<std::size_t>(i)] = LowerBoundSquared(mesh, node->id, to);
+        unsigned int salt = 0, tile = 0, poly = 0;
+        mesh.decodePolyId(node->id, salt, tile, poly);
+        const std::size_t slot =
+            static_cast<std::size_t>(tile) * static_cast<std::size_t>(polysPerTile) + poly;
+        bounds[static_cast<std::size_t>(i)] = LowerBoundSquared(&polyRects[slot * 4], to);
         if (!first || bounds[static_cast<std::size_t>(i)] < bounds[static_cast<std::size_t>(first)])
             first = i;
     }
@@ -381,6 +374,27 @@ bool NavMeshData::AssembleMesh(const TileBuildConfig& config, NavMeshBuildStats&
                        std::to_string(key.first) + ") was rejected");
         }
     }
+    polysPerTile = params.maxPolys;
+    polyRects.assign(
+        static_cast<std::size_t>(params.maxTiles) * static_cast<std::size_t>(params.maxPolys) * 4,
+        0.0f);
+    for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh)->getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            float* rect = &polyRects[(static_cast<std::size_t>(t) * params.maxPolys + p) * 4];
+            rect[0] = rect[2] = INFINITY;
+            rect[1] = rect[3] = -INFINITY;
+            for (int j = 0; j < poly.vertCount; ++j) {
+                const float* v = &tile->verts[poly.verts[j] * 3];
+                rect[0] = std::min(rect[0], v[0]);
+                rect[1] = std::max(rect[1], v[0]);
+                rect[2] = std::min(rect[2], v[2]);
+                rect[3] = std::max(rect[3], v[2]);
+            }
+        }
+    }
     if (dtStatusFailed(query->init(mesh, kMaxSearchNodes))) {
         FreeMesh();
         return false;
@@ -416,7 +430,7 @@ bool NavMeshData::CalculatePath(const Vector3& from, const Vector3& to, const Qu
 
     const bool reached = polys[polyCount - 1] == endRef;
     float goal[3] = {endPos[0], endPos[1], endPos[2]};
-    if (!reached) polyCount = NearestReachable(*query, to, polys, goal);
+    if (!reached) polyCount = NearestReachable(*query, polyRects, polysPerTile, to, polys, goal);
 
     float straight[kMaxCorners * 3];
     unsigned char flags[kMaxCorners];

@@ -82,6 +82,10 @@ private:
     std::unordered_map<std::uint32_t, Ref<OffMeshLink>> linkOwners;
     Vector3 boundsMin{0, 0, 0};
     Vector3 boundsMax{0, 0, 0};
+    // Each polygon's rectangle seen from above (min x, max x, min z, max z),
+    // by tile index and polygon index: the partial paths' cheap bound.
+    std::vector<float> polyRects;
+    int polysPerTile = 0;
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
 };
