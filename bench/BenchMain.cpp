@@ -3,13 +3,13 @@
 #include <benchmark/benchmark.h>
 
 namespace Bench {
-void RegisterShippedLevels();
+void RegisterLevels();
 }
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Bench::RegisterShippedLevels();
+    Bench::RegisterLevels();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -2,6 +2,9 @@
 // how much faster than real time a level runs, pursuer turns and surface
 // rebuilds included; and the frames of the pursuer phase one by one, since
 // a pursuer's search does all its surface rebuilds inside a single frame.
+// Every shipped level plays its own solution (the pursuers search in vain,
+// every way they have tried) and each of its traps (a wrong play: the
+// search finds the player); the test levels play a short script.
 //   lurkwood_bench --benchmark_filter=PursuerPhase
 #include <benchmark/benchmark.h>
 
@@ -11,10 +14,12 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "game/session/LevelChecker.hpp"
 #include "game/session/LevelRun.hpp"
 #include "game/session/TurnLog.hpp"
 #include "game/views/GameState.hpp"
@@ -22,42 +27,37 @@
 
 namespace {
 
+using Lurkwood::Session::InputScript;
+
 // A tiny move starts the countdown; Done at one second starts the pursuers.
-constexpr const char* kScript = R"({"events": [{"t": 0.0, "joystick": [0.3, 0]},
-                                             {"t": 0.2, "joystick": [0, 0]},
-                                             {"t": 1.0, "press": "done"}]})";
-// Level 2-03 solved: the ladder pulled in, the nook and the shelter shut; two
-// pursuers search in vain, on the largest shipped level.
-constexpr const char* kSolve2_03 = R"({"events": [
-    {"t": 0.0, "joystick": [0, 1]}, {"t": 1.0, "joystick": [0, 0]},
-    {"t": 1.7, "joystick": [0, -1]}, {"t": 3.0, "joystick": [0, 0]},
-    {"t": 3.2, "joystick": [1, 0]}, {"t": 3.4, "joystick": [0, 1]},
-    {"t": 4.1, "joystick": [-1, 0]}, {"t": 4.3, "joystick": [0, 1]},
-    {"t": 5.42, "joystick": [-0.898, 0.439]}, {"t": 6.92, "joystick": [0, 1]},
-    {"t": 7.6, "joystick": [0, 0]}, {"t": 8.3, "joystick": [0, -1]},
-    {"t": 8.8, "joystick": [0, 0]}, {"t": 8.9, "joystick": [0.908, -0.419]},
-    {"t": 10.4, "joystick": [0, 1]}, {"t": 10.7, "joystick": [0, 0]},
-    {"t": 11.4, "joystick": [0, -1]}, {"t": 12.65, "joystick": [0, 0]},
-    {"t": 13.2, "press": "done"}]})";
+InputScript ShortScript() {
+    return InputScript::Parse(nlohmann::json::parse(R"({"events": [
+        {"t": 0.0, "joystick": [0.3, 0]}, {"t": 0.2, "joystick": [0, 0]},
+        {"t": 1.0, "press": "done"}]})"),
+                              "short bench script");
+}
+
+// How long a benchmark of one play repeats it: long enough for a median
+// over the repetitions, short enough for the whole table to run in minutes.
+constexpr double kLevelMinSeconds = 0.2;
 
 // Only the recorder among the analytics providers: the real ones would write
 // journals and run threads of their own while the run is timed.
 Lurkwood::Session::RunOptions BenchRun(const std::string& level,
                                        const std::filesystem::path& dataDir,
-                                       const char* script = kScript) {
+                                       const InputScript& script) {
     Lurkwood::Session::RunOptions options;
     options.assetRoot = LURKWOOD_ASSET_DIR;
     options.dataDir = dataDir;
     options.levelId = level;
     options.maxSeconds = 60;
     options.realAnalytics = false;
-    options.script =
-        Lurkwood::Session::InputScript::Parse(nlohmann::json::parse(script), "bench script");
+    options.script = script;
     return options;
 }
 
 void BM_WholeLevelHeadless(benchmark::State& state, const std::string& level,
-                           const char* script = kScript) {
+                           const InputScript& script) {
     Platform::Log::SetConsoleEnabled(false);
     const auto dataDir = std::filesystem::temp_directory_path() / "lurkwood-level-bench";
     const auto options = BenchRun(level, dataDir, script);
@@ -75,21 +75,13 @@ void BM_WholeLevelHeadless(benchmark::State& state, const std::string& level,
     state.counters["times_real_time"] = wall > 0 ? simulated / wall : 0;
     std::filesystem::remove_all(dataDir);
 }
-BENCHMARK_CAPTURE(BM_WholeLevelHeadless, ladder, "levels/Test_Ladder")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WholeLevelHeadless, rope_ladder, "levels/Test_RopeLadder")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WholeLevelHeadless, open, "levels/Test_Open")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WholeLevelHeadless, level_2_03_solved, "2-03", kSolve2_03)
-    ->Unit(benchmark::kMillisecond);
-
 // The boot as a level run sees it, in the process: records and scenes
 // loaded, the launcher's services, the loading screen's two seconds of
 // frames, the level built and its first frame, then the ordered shutdown.
 void BM_BootToFirstLevelFrame(benchmark::State& state) {
     Platform::Log::SetConsoleEnabled(false);
     const auto dataDir = std::filesystem::temp_directory_path() / "lurkwood-boot-bench";
-    auto options = BenchRun("levels/Test_Open", dataDir);
+    auto options = BenchRun("levels/Test_Open", dataDir, ShortScript());
     options.maxSeconds = 0;  // holds on the level's first frame
     for (auto _ : state) {
         std::filesystem::remove_all(dataDir);
@@ -113,7 +105,7 @@ struct PursuerPhaseFrames {
 
 // Plays `level` from `script`, timing each frame.
 PursuerPhaseFrames PlayPursuerPhase(const std::string& level, const std::filesystem::path& dataDir,
-                                    const char* script) {
+                                    const InputScript& script) {
     auto options = BenchRun(level, dataDir, script);
     PursuerPhaseFrames out;
     options.onFrame = [&out](const Lurkwood::Session::FrameTiming& frame) {
@@ -142,7 +134,7 @@ double Median(std::vector<double> values) {
 // frame, the median frame of the phase, and where in the phase the worst
 // frame fell (0 is the frame of Done; the first turn's search is 1).
 void BM_PursuerPhaseFrames(benchmark::State& state, const std::string& level,
-                           const char* script = kScript) {
+                           const InputScript& script) {
     Platform::Log::SetConsoleEnabled(false);
     const auto dataDir = std::filesystem::temp_directory_path() / "lurkwood-phase-bench";
     std::vector<double> all;
@@ -171,46 +163,56 @@ void BM_PursuerPhaseFrames(benchmark::State& state, const std::string& level,
     state.counters["median_frame_ms"] = Median(all) * 1e3;
     std::filesystem::remove_all(dataDir);
 }
-// The ladder route of the search; the rope-tied ladder level has the most
-// objects of the test levels with pursuers.
-BENCHMARK_CAPTURE(BM_PursuerPhaseFrames, ladder, "levels/Test_Ladder")
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PursuerPhaseFrames, rope_ladder, "levels/Test_RopeLadder")
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE(BM_PursuerPhaseFrames, level_2_03_solved, "2-03", kSolve2_03)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->Unit(benchmark::kMillisecond);
+void RegisterWholeLevel(const std::string& name, const std::string& level,
+                        const InputScript& script) {
+    benchmark::RegisterBenchmark(
+        ("BM_WholeLevelHeadless/" + name).c_str(),
+        [level, script](benchmark::State& state) { BM_WholeLevelHeadless(state, level, script); })
+        ->MinTime(kLevelMinSeconds)
+        ->Unit(benchmark::kMillisecond);
+}
+
+void RegisterPursuerPhase(const std::string& name, const std::string& level,
+                          const InputScript& script) {
+    benchmark::RegisterBenchmark(
+        ("BM_PursuerPhaseFrames/" + name).c_str(),
+        [level, script](benchmark::State& state) { BM_PursuerPhaseFrames(state, level, script); })
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->Unit(benchmark::kMillisecond);
+}
 
 }  // namespace
 
 namespace Bench {
 
-// Every shipped level (the catalogue's, tutorials included) played from the
-// short script: the figures the targets name hold on each of them.
-void RegisterShippedLevels() {
+// The test levels with the short script: the ladder route of the search,
+// and the rope-tied ladder level, which has the most objects of the test
+// levels with pursuers. Then every shipped level (the catalogue's,
+// tutorials included) with its solution, and each level with pursuers with
+// every trap as well: the figures the targets name hold on each play.
+void RegisterLevels() {
+    for (const auto& [name, level] : {std::pair{"test_ladder", "levels/Test_Ladder"},
+                                      std::pair{"test_rope_ladder", "levels/Test_RopeLadder"},
+                                      std::pair{"test_open", "levels/Test_Open"}}) {
+        RegisterWholeLevel(name, level, ShortScript());
+        if (std::string(name) != "test_open") RegisterPursuerPhase(name, level, ShortScript());
+    }
+    using Lurkwood::Session::LevelChecker;
+    const std::filesystem::path solutions = std::filesystem::path(LURKWOOD_ASSET_DIR) / "solutions";
     for (const std::string& level : Lurkwood::Session::ListLevels(LURKWOOD_ASSET_DIR)) {
         if (level.rfind("levels/", 0) == 0) continue;
-        benchmark::RegisterBenchmark(
-            ("BM_WholeLevelHeadless/shipped_" + level).c_str(),
-            [level](benchmark::State& state) { BM_WholeLevelHeadless(state, level); })
-            ->Unit(benchmark::kMillisecond);
+        const auto solution = LevelChecker::SolutionFile(solutions, level);
+        const InputScript script =
+            std::filesystem::exists(solution) ? InputScript::Load(solution) : ShortScript();
+        RegisterWholeLevel(level, level, script);
         if (level.rfind("tut_", 0) == 0) continue;  // a tutorial has no pursuers
-        benchmark::RegisterBenchmark(
-            ("BM_PursuerPhaseFrames/shipped_" + level).c_str(),
-            [level](benchmark::State& state) { BM_PursuerPhaseFrames(state, level); })
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Repetitions(5)
-            ->Unit(benchmark::kMillisecond);
+        RegisterPursuerPhase(level + "/solution", level, script);
+        for (const auto& trap : LevelChecker::TrapFiles(solutions, level))
+            RegisterPursuerPhase(level + "/" + trap.stem().string().substr(level.size() + 1), level,
+                                 InputScript::Load(trap));
     }
 }
 
