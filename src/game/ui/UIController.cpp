@@ -4,6 +4,10 @@
 #include "framework/core/ServiceLocator.hpp"
 #include "framework/levels/LevelData.hpp"
 #include "game/ui/InputJoystick.hpp"
+#include "game/ui/PopupController.hpp"
+#include "game/ui/RatePopup.hpp"
+#include "game/ui/RateStar.hpp"
+#include "game/ui/SettingsPopup.hpp"
 #include "game/views/ILevel.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/templates/ComponentRegistry.hpp"
@@ -65,6 +69,10 @@ void UIController::OnMainEnd(bool win) {
 
 void RegisterUIControllerComponents() {
     Platform::ComponentRegistry::Register<UIController>("UIController");
+    Platform::ComponentRegistry::Register<PopupController>("PopupController");
+    Platform::ComponentRegistry::Register<RateStar>("RateStar");
+    Platform::ComponentRegistry::Register<RatePopup>("RatePopup");
+    Platform::ComponentRegistry::Register<SettingsPopup>("SettingsPopup");
 }
 
 }  // namespace Lurkwood::UI
