@@ -46,6 +46,12 @@ public:
         return {axes[0], axes[1]};
     }
 
+    std::string Click(const nlohmann::json& value) const {
+        if (!value.is_string() || value.get<std::string>().empty())
+            Fail("click", "must be the name of an interface button");
+        return value.get<std::string>();
+    }
+
     std::string Press(const nlohmann::json& value) const {
         if (!value.is_string() || value.get<std::string>().empty())
             Fail("press", "must be the name of a button");
@@ -116,19 +122,24 @@ InputScript InputScript::Parse(const nlohmann::json& document, const std::string
         if (!entry.is_object())
             throw InputScriptError(source + ": event " + std::to_string(i) + " must be an object");
         for (const auto& [key, value] : entry.items())
-            if (key != "t" && key != "joystick" && key != "press")
-                read.Fail(key, "unknown key (an event has \"t\" and \"joystick\" or \"press\")");
+            if (key != "t" && key != "joystick" && key != "press" && key != "click")
+                read.Fail(key,
+                          "unknown key (an event has \"t\" and \"joystick\", \"press\" or "
+                          "\"click\")");
         if (!entry.contains("t")) read.Fail("t", "missing");
         ScriptEvent event;
         event.t = read.Time(entry["t"]);
-        const bool stick = entry.contains("joystick"), press = entry.contains("press");
-        if (stick == press)
-            read.Fail(stick ? "press" : "joystick",
-                      "an event has exactly one of \"joystick\" and \"press\"");
+        const bool stick = entry.contains("joystick"), press = entry.contains("press"),
+                   click = entry.contains("click");
+        if (int(stick) + int(press) + int(click) != 1)
+            read.Fail(stick ? (press ? "press" : "click") : (press ? "click" : "joystick"),
+                      "an event has exactly one of \"joystick\", \"press\" and \"click\"");
         if (stick)
             event.joystick = read.Joystick(entry["joystick"]);
-        else
+        else if (press)
             event.press = read.Press(entry["press"]);
+        else
+            event.click = read.Click(entry["click"]);
         if (!events.empty() && event.t < events.back().t)
             read.Fail("t", "comes before the previous event's t; events must be in order of time");
         events.push_back(std::move(event));
@@ -151,6 +162,8 @@ nlohmann::json InputScript::ToJson() const {
         if (event.joystick)
             entry["joystick"] = {static_cast<double>(event.joystick->x),
                                  static_cast<double>(event.joystick->y)};
+        else if (!event.click.empty())
+            entry["click"] = event.click;
         else
             entry["press"] = event.press;
         list.push_back(std::move(entry));

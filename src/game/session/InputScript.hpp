@@ -4,10 +4,15 @@
 //
 //   {"events": [{"t": 0.0, "joystick": [0.0, 1.0]},
 //               {"t": 1.2, "joystick": [0, 0]},
-//               {"t": 3.0, "press": "done"}]}
+//               {"t": 3.0, "press": "done"},
+//               {"t": 6.5, "click": "NextBtn"}]}
 //
 // A joystick value holds until the next one; a press names an in-level button
-// and lasts one frame.
+// and lasts one frame. A click names any interface button by its object name
+// and presses the topmost one a pointer could reach at that moment; when none
+// can be reached (hidden, covered, not interactable, no such name) the click
+// is a miss: logged with its time and name and counted by the player, and the
+// script goes on, so one run shows every miss at once.
 //
 // A play recorded in the window also carries the real seconds each frame of
 // the level took, from its first frame on, so that a headless replay steps
@@ -45,6 +50,7 @@ struct ScriptEvent {
     double t = 0;
     std::optional<Platform::Vector2> joystick;  // set for a joystick event
     std::string press;                          // set for a press event
+    std::string click;                          // set for a click event
 };
 
 class InputScript {

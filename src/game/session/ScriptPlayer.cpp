@@ -1,6 +1,11 @@
 #include "game/session/ScriptPlayer.hpp"
 
+#include <fmt/format.h>
+
 #include "platform/input/Input.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace Lurkwood::Session {
 
@@ -41,9 +46,21 @@ void ScriptPlayer::Feed() {
         const ScriptEvent& event = events[next];
         if (event.joystick)
             Platform::Input::SetScriptedJoystick(*event.joystick);
+        else if (!event.click.empty())
+            Click(event);
         else
             Platform::Input::PressButton(event.press);
     }
+}
+
+void ScriptPlayer::Click(const ScriptEvent& event) {
+    Platform::UiSystem* ui = Platform::UiSystem::Current();
+    if (ui) ui->Refresh();
+    Platform::Button* button = ui ? ui->FindButton(event.click) : nullptr;
+    if (button && button->Press()) return;
+    misses.push_back({event.t, event.click});
+    Platform::Log::Error("script click at t=" + fmt::format("{:.3f}", event.t) + ": no button '" +
+                         event.click + "' a pointer can reach");
 }
 
 }  // namespace Lurkwood::Session

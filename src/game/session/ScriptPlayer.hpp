@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "game/session/InputScript.hpp"
 #include "platform/scene/Engine.hpp"
@@ -30,8 +32,16 @@ public:
     // Every event has been fed.
     bool Through() const { return next == script.Events().size(); }
 
+    // Clicks that found no reachable button, in script order.
+    struct Miss {
+        double t;
+        std::string button;
+    };
+    const std::vector<Miss>& Misses() const { return misses; }
+
 private:
     void Feed();
+    void Click(const ScriptEvent& event);
 
     Platform::Engine& engine;
     InputScript script;
@@ -40,6 +50,7 @@ private:
     std::uint64_t firstFrame = 0;
     bool started = false;
     double firstFrameGameTime = 0;
+    std::vector<Miss> misses;
 };
 
 }  // namespace Lurkwood::Session

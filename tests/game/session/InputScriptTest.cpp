@@ -71,6 +71,18 @@ TEST(InputScriptTest, AScriptWithoutFrameTimesHasNone) {
     EXPECT_FALSE(script.ToJson().contains("seed"));
 }
 
+TEST(InputScriptTest, AClickNamesAnyButtonWithoutAListOfKnownOnes) {
+    const auto script = InputScript::Parse(
+        nlohmann::json::parse(R"({"events": [{"t": 2, "click": "Level 07"}]})"), "replay.json");
+    ASSERT_EQ(script.Events().size(), 1u);
+    EXPECT_EQ(script.Events()[0].click, "Level 07");
+    EXPECT_TRUE(script.Events()[0].press.empty());
+    EXPECT_FALSE(script.Events()[0].joystick);
+    const auto back = InputScript::Parse(nlohmann::json::parse(script.ToJson().dump()), "x");
+    ASSERT_EQ(back.Events().size(), 1u);
+    EXPECT_EQ(back.Events()[0].click, "Level 07") << "written back as the click it was";
+}
+
 TEST(InputScriptTest, AnEmptyEventListIsAScriptThatDoesNothing) {
     EXPECT_TRUE(
         InputScript::Parse(nlohmann::json::parse(R"({"events": []})"), "x").Events().empty());
@@ -114,6 +126,11 @@ const MalformedCase kMalformed[] = {
     {"PressUnknownButton",
      R"({"events": [{"t": 0, "press": "jump"}]})",
      {"event 0", "\"press\"", "'jump'", "done"}},
+    {"ClickEmpty", R"({"events": [{"t": 0, "click": ""}]})", {"event 0", "\"click\""}},
+    {"ClickNotString", R"({"events": [{"t": 0, "click": ["NextBtn"]}]})", {"event 0", "\"click\""}},
+    {"ClickAndPress",
+     R"({"events": [{"t": 0, "click": "NextBtn", "press": "done"}]})",
+     {"event 0", "exactly one"}},
     {"OutOfOrder",
      R"({"events": [{"t": 0, "press": "done"}, {"t": 2, "press": "done"}, {"t": 1, "press": "done"}]})",
      {"event 2", "\"t\"", "order"}},
