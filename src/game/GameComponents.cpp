@@ -6,6 +6,7 @@
 #include "framework/skins/Skin.hpp"
 #include "framework/utils/CameraExtra.hpp"
 #include "game/ui/InputJoystick.hpp"
+#include "game/ui/ListComponents.hpp"
 #include "game/ui/UIController.hpp"
 #include "game/views/CameraController.hpp"
 #include "game/views/GameStartUp.hpp"
@@ -40,6 +41,7 @@ void RegisterGameComponents() {
     Views::RegisterGameStartUp();
     UI::RegisterJoystickComponents();
     UI::RegisterUIControllerComponents();
+    UI::RegisterListComponents();
 }
 
 }  // namespace Lurkwood

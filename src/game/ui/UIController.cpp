@@ -47,6 +47,14 @@ void UIController::Update() {
     controls.Update();
 }
 
+void UIController::PlayUnlockParticle(const Platform::Vector3& position) {
+    ++unlockParticlesPlayed;
+    if (!unlockParticle) return;
+    unlockParticle->SetActive(false);
+    unlockParticle->transform().SetPosition(position);
+    unlockParticle->SetActive(true);
+}
+
 void UIController::OnMainEnd(bool win) {
     if (win) {
         result = LevelResult::Win;

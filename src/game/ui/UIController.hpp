@@ -47,6 +47,10 @@ public:
     LevelControls& Controls() { return controls; }
     const LevelControls& Controls() const { return controls; }
     LevelResult Result() const { return result; }
+    // Plays the unlock effect at a world position. The one authored effect
+    // moves there and starts again, so repeated unlocks leave no copies.
+    void PlayUnlockParticle(const Platform::Vector3& position);
+    int UnlockParticlesPlayed() const { return unlockParticlesPlayed; }
 
     void Update() override;
 
@@ -57,6 +61,7 @@ private:
     LevelControls controls;
     Views::ILevel* level = nullptr;
     LevelResult result = LevelResult::None;
+    int unlockParticlesPlayed = 0;
 };
 
 // Registers UIController for templates. Calling again is harmless.

@@ -1,0 +1,8 @@
+#pragma once
+namespace Vantoril::UI {
+
+// Registers the level list's framework widgets for templates: RippleButton,
+// TutorialBlocker. Calling again is harmless.
+void RegisterListWidgets();
+
+}  // namespace Vantoril::UI
