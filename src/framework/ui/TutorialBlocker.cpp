@@ -60,8 +60,10 @@ void TutorialBlocker::Layout() {
     const float right = local.x + local.width, top = local.y + local.height;
     Place(blockerUp, {0.5f, 0}, {0, high.y - bottom}, {0, 0});
     Place(blockerDown, {0.5f, 1}, {0, 0}, {0, low.y - top});
-    Place(blockerLeft, {1, 0.5f}, {0, 0}, {low.x - right, 0});
-    Place(blockerRight, {0, 0.5f}, {high.x - left, 0}, {0, 0});
+    // The side pieces fill the band beside the target only, so no part of the
+    // area is dimmed twice; together the four still cover all but the target.
+    Place(blockerLeft, {1, 0.5f}, {0, low.y - bottom}, {low.x - right, high.y - top});
+    Place(blockerRight, {0, 0.5f}, {high.x - left, low.y - bottom}, {0, high.y - top});
 }
 
 }  // namespace Vantoril::UI::Layouts

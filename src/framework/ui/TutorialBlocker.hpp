@@ -1,8 +1,9 @@
 #pragma once
 // Frames one rectangle of the screen so that nothing else can be touched:
 // four authored children that take pointers are stretched over the
-// blocker's area around the target, above, below, left and right of it,
-// leaving only the target open. Without a target they cover everything.
+// blocker's area around the target: above it and below it across the whole
+// width, and left and right of it in the band between, leaving only the
+// target open. Without a target they cover everything.
 // The frame follows the target while it is shown (a resized window moves
 // it).
 //

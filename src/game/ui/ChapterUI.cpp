@@ -94,9 +94,15 @@ void ChapterUI::ArrangeLevels() {
         gridHeight = std::max(
             gridHeight, static_cast<float>(row + 1) * cell.y + static_cast<float>(row) * spacing.y);
     }
+    levelsHeight = gridHeight;
+    FitHeight(true);
+}
+
+void ChapterUI::FitHeight(bool open) {
+    // A locked block shows no levels and keeps only the room its overlay needs.
+    const float inner = open ? std::max(levelsHeight, minGridHeight) : minGridHeight;
     if (auto* rect = GetComponent<Platform::RectTransform>())
-        rect->SetSizeDelta(
-            {rect->sizeDelta.x, gridTop + std::max(gridHeight, minGridHeight) + gridBottom});
+        rect->SetSizeDelta({rect->sizeDelta.x, gridTop + inner + gridBottom});
 }
 
 std::string ChapterUI::TitleOf(int index) {
@@ -150,6 +156,7 @@ void ChapterUI::InitializeComingSoon(int index) {
     if (title) title->SetText(TitleOf(index));
     SetAlpha(bg, kLockedAlpha);
     ArrangeLevels();
+    FitHeight(false);
 }
 
 void ChapterUI::Bind(bool on) {
@@ -201,6 +208,7 @@ void ChapterUI::Refresh() {
     SetAlpha(bg, unlocked ? 1.0f : kLockedAlpha);
     SetActive(locked, !unlocked);
     SetActive(container ? &container->gameObject() : nullptr, unlocked);
+    FitHeight(unlocked);
     ShowUnlockGroup();
     for (LevelUI* level : levelUIs) level->Refresh();
     ApplyStars();

@@ -64,8 +64,9 @@ public:
     std::vector<Platform::Image*> unlockAdsBtnImages;
     Platform::GameObject* hand = nullptr;
     // The level buttons stand in rows of `columns`, `spacing` apart, from the
-    // container's top; the block grows with its rows: `gridTop` above them,
-    // `gridBottom` below, never less than `minGridHeight` between.
+    // container's top; an open block grows with its rows: `gridTop` above
+    // them, `gridBottom` below, never less than `minGridHeight` between. A
+    // locked block is `minGridHeight` between.
     int columns = 3;
     Platform::Vector2 spacing{40, 30};
     float gridTop = 150;
@@ -103,10 +104,12 @@ private:
     void OnPreviousUnlocked();
     void ShowUnlockGroup();
     void ArrangeLevels();
+    void FitHeight(bool open);
     void Unlock(bool ads);
 
     Vantoril::LevelSystem::ChapterData* data = nullptr;
     std::vector<LevelUI*> levelUIs;
+    float levelsHeight = 0;
     bool rewardAvailable = false;
     LevelSelectPopup* levelSelectPopup = nullptr;
     bool bound = false;
