@@ -2,6 +2,7 @@
 
 #include "framework/core/ServiceLocator.hpp"
 #include "framework/skins/SkinDataManager.hpp"
+#include "game/ui/GameIcons.hpp"
 #include "game/ui/SkinUI.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/templates/FieldReader.hpp"
@@ -27,6 +28,7 @@ void ChangeSkinUI::Initialize() {
         Vantoril::GameCore::ServiceLocator::Get<Vantoril::SkinSystem::SkinDataManager>();
     if (!skinDataManager) return;
     managerAlive = skinDataManager->Token();
+    AddGameIcons();
     skinDataManager->OnSkinChanged += {this, &ChangeSkinUI::OnSkinChanged};
     for (SkinUI* button : {normalSkin, mirelSkin})
         if (button) button->Initialize();

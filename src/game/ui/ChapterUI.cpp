@@ -105,6 +105,13 @@ void ChapterUI::FitHeight(bool open) {
         rect->SetSizeDelta({rect->sizeDelta.x, gridTop + inner + gridBottom});
 }
 
+Platform::GameObject* ChapterUI::IconNode() const {
+    if (!icon) return nullptr;
+    // A picture drawn on a badge of its own goes with its badge.
+    Platform::GameObject* parent = icon->gameObject().Parent();
+    return parent && parent != &gameObject() ? parent : &icon->gameObject();
+}
+
 std::string ChapterUI::TitleOf(int index) {
     return "章节 " + std::to_string(index + 1) + " ";
 }
@@ -112,7 +119,7 @@ std::string ChapterUI::TitleOf(int index) {
 void ChapterUI::Initialize(Vantoril::LevelSystem::ChapterData& chapter, LevelSelectPopup& popup) {
     data = &chapter;
     levelSelectPopup = &popup;
-    SetActive(icon ? &icon->gameObject() : nullptr, true);
+    SetActive(IconNode(), true);
     SetActive(locked, true);
     SetActive(container ? &container->gameObject() : nullptr, true);
     SetActive(comingSoon, false);
@@ -147,7 +154,7 @@ void ChapterUI::Initialize(Vantoril::LevelSystem::ChapterData& chapter, LevelSel
 
 void ChapterUI::InitializeComingSoon(int index) {
     data = nullptr;
-    SetActive(icon ? &icon->gameObject() : nullptr, false);
+    SetActive(IconNode(), false);
     SetActive(locked, false);
     SetActive(container ? &container->gameObject() : nullptr, false);
     SetActive(comingSoon, true);

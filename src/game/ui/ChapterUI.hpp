@@ -104,6 +104,7 @@ private:
     void OnPreviousUnlocked();
     void ShowUnlockGroup();
     void ArrangeLevels();
+    Platform::GameObject* IconNode() const;
     void FitHeight(bool open);
     void Unlock(bool ads);
 

@@ -10,6 +10,7 @@
 #include "framework/ui/RippleButton.hpp"
 #include "framework/ui/TutorialBlocker.hpp"
 #include "game/ui/ChapterUI.hpp"
+#include "game/ui/GameIcons.hpp"
 #include "game/ui/LevelUI.hpp"
 #include "game/views/ILevel.hpp"
 #include "platform/render/Screen.hpp"
@@ -62,6 +63,7 @@ Platform::Button* ButtonOf(Platform::GameObject* o) {
 }  // namespace
 
 void LevelSelectPopup::AfterInstantiate() {
+    AddGameIcons();
     levelManager = ServiceLocator::Get<Vantoril::LevelSystem::LevelManager>();
     auto* templates = ServiceLocator::Get<Platform::TemplateLibrary>();
     if (levelManager && templates && container) {

@@ -73,11 +73,9 @@ void SkinUI::Initialize() {
 void SkinUI::ShowIcon() {
     if (!icon) return;
     auto* ui = Platform::UiSystem::Current();
-    if (!skin->Icon().empty() && ui && ui->Resources().Sprites().Find(skin->Icon())) {
+    if (!skin->Icon().empty() && ui && ui->Resources().Sprites().Find(skin->Icon()))
         icon->SetSprite(skin->Icon());
-        return;
-    }
-    // Without a picture of its own the skin shows the colour it dresses the player in.
+    // The picture is drawn in the colour the skin dresses the player in.
     if (skin->PlayerColors()) icon->SetColor(skin->PlayerColors()->topColor);
 }
 

@@ -60,8 +60,8 @@ protected:
 };
 
 // A catalogue built in code: per chapter, how many tutorial and ordinary
-// levels it has. Levels are named "c<chapter>t<i>" and "c<chapter>l<i>" and
-// use the default time and thresholds.
+// levels it has, with the shipped chapters' pictures. Levels are named "c<chapter>t<i>" and
+// "c<chapter>l<i>" and use the default time and thresholds.
 struct ChapterShape {
     int tutorials = 0;
     int levels = 1;
@@ -87,6 +87,7 @@ inline std::unique_ptr<Vantoril::LevelSystem::LevelManager> MakeCatalogue(
         for (int i = 0; i < shapes[c].levels; ++i) levels.push_back(make(false, i));
         ChapterData::Authored authored;
         authored.id = "chapter" + std::to_string(c);
+        authored.icon = "icons/chapter_" + std::to_string(c + 1);
         authored.requiredStar = shapes[c].requiredStar;
         chapters.push_back(
             std::make_unique<ChapterData>(authored, std::move(tutorials), std::move(levels)));
