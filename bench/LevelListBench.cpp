@@ -69,7 +69,7 @@ public:
         root->AddComponent<Platform::Canvas>()->referenceResolution = {1080, 1920};
         controller = root->AddComponent<Lurkwood::UI::PopupController>();
         controller->manualInitialize = true;
-        Platform::Instantiate(*templates->Load("prefabs/level_select_popup"), root);
+        Platform::Instantiate(*templates->Load("prefabs/ui/level_select_popup"), root);
         controller->Initialize();
         controller->Show<Lurkwood::UI::LevelSelectPopup>(false);
         popup = &controller->GetPopup<Lurkwood::UI::LevelSelectPopup>();

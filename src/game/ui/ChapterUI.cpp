@@ -8,8 +8,8 @@
 #include "framework/data/GameData.hpp"
 #include "framework/debug/Vantlog.hpp"
 #include "framework/levels/ChapterData.hpp"
+#include "framework/levels/LevelAdParameters.hpp"
 #include "framework/ui/RippleButton.hpp"
-#include "game/ui/LevelAdParams.hpp"
 #include "game/ui/LevelSelectPopup.hpp"
 #include "game/ui/LevelUI.hpp"
 #include "game/ui/UIController.hpp"
@@ -271,7 +271,7 @@ void ChapterUI::OnAdsUnlockClicked() {
     auto* level = ServiceLocator::TryGet<Views::ILevel>();
     Platform::Ref<ChapterUI> self(this);
     Vantoril::AdsSystem::Ads::ShowRewarded(
-        LevelAdParams(level ? level->GetLevelData() : nullptr), [self] {
+        Vantoril::LevelSystem::LevelAdParameters(level ? level->GetLevelData() : nullptr), [self] {
             // The reward may come after the list is gone with its scene.
             if (ChapterUI* block = self.Get(); block && block->data && !block->data->Unlocked())
                 block->Unlock(true);

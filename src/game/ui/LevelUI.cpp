@@ -5,10 +5,10 @@
 
 #include "framework/ads/Ads.hpp"
 #include "framework/core/ServiceLocator.hpp"
+#include "framework/levels/LevelAdParameters.hpp"
 #include "framework/levels/LevelData.hpp"
 #include "framework/levels/LevelManager.hpp"
 #include "framework/ui/RippleButton.hpp"
-#include "game/ui/LevelAdParams.hpp"
 #include "game/ui/SceneReload.hpp"
 #include "game/ui/Star.hpp"
 #include "game/views/ILevel.hpp"
@@ -96,8 +96,10 @@ void LevelUI::OnClicked() {
     auto* level = ServiceLocator::TryGet<Views::ILevel>();
     Vantoril::LevelSystem::LevelData* playing = level ? level->GetLevelData() : nullptr;
     if (playing && !playing->Tutorial() &&
-        Vantoril::AdsSystem::Ads::IsInterstitialAvailable(playing->Index(), LevelAdParams(playing)))
-        Vantoril::AdsSystem::Ads::ShowInterstitial(LevelAdParams(playing));
+        Vantoril::AdsSystem::Ads::IsInterstitialAvailable(
+            playing->Index(), Vantoril::LevelSystem::LevelAdParameters(playing)))
+        Vantoril::AdsSystem::Ads::ShowInterstitial(
+            Vantoril::LevelSystem::LevelAdParameters(playing));
     if (auto* catalogue = ServiceLocator::TryGet<Vantoril::LevelSystem::LevelManager>())
         catalogue->SetCurrentLevel(data);
     ReloadGameScene();

@@ -3,8 +3,8 @@
 #include "framework/ads/Ads.hpp"
 #include "framework/core/ServiceLocator.hpp"
 #include "framework/debug/Vantlog.hpp"
+#include "framework/levels/LevelAdParameters.hpp"
 #include "framework/skins/SkinDataManager.hpp"
-#include "game/ui/LevelAdParams.hpp"
 #include "game/views/ILevel.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/templates/FieldReader.hpp"
@@ -63,7 +63,8 @@ void SkinUI::Initialize() {
     }
     auto* level = ServiceLocator::TryGet<Views::ILevel>();
     levelData = level ? level->GetLevelData() : nullptr;
-    isRewardedAvailable = Vantoril::AdsSystem::Ads::IsRewardedAvailable(LevelAdParams(levelData));
+    isRewardedAvailable = Vantoril::AdsSystem::Ads::IsRewardedAvailable(
+        Vantoril::LevelSystem::LevelAdParameters(levelData));
     if (adsBtnImage) adsBtnImage->SetGrayscale(!isRewardedAvailable);
     ShowIcon();
     ToggleButton(*skin);
@@ -97,12 +98,13 @@ void SkinUI::Toggle(bool on) {
 void SkinUI::Unlock() {
     if (!skin || !isRewardedAvailable || skin->Unlocked()) return;
     SkinRecord* target = skin;
-    Vantoril::AdsSystem::Ads::ShowRewarded(LevelAdParams(levelData), [target] {
-        // The skin record outlives the button; the reward holds whatever the
-        // button's fate.
-        target->Unlock();
-        target->Apply();
-    });
+    Vantoril::AdsSystem::Ads::ShowRewarded(Vantoril::LevelSystem::LevelAdParameters(levelData),
+                                           [target] {
+                                               // The skin record outlives the button; the reward
+                                               // holds whatever the button's fate.
+                                               target->Unlock();
+                                               target->Apply();
+                                           });
 }
 
 void SkinUI::Change() {

@@ -115,7 +115,7 @@ protected:
         canvas->referenceResolution = {1080, 1920};
         controller = root->AddComponent<Lurkwood::UI::PopupController>();
         controller->manualInitialize = true;
-        Platform::Instantiate(*templates->Load("prefabs/level_select_popup"), root);
+        Platform::Instantiate(*templates->Load("prefabs/ui/level_select_popup"), root);
         controller->Initialize();
         popup = &controller->GetPopup<LevelSelectPopup>();
     }

@@ -66,7 +66,7 @@ TEST_F(SkinButtonsPictureTest, TheFeaturedSkinsButtonOffersItsUnlockInItsColour)
     Platform::TemplateLibrary library(LURKWOOD_ASSET_DIR);
     Platform::GameObject* root = Create("Controls");
     root->AddComponent<Platform::Canvas>()->referenceResolution = {1080, 1920};
-    auto* group = Platform::Instantiate(*library.Load("prefabs/change_skin"), root)
+    auto* group = Platform::Instantiate(*library.Load("prefabs/ui/change_skin"), root)
                       ->GetComponent<Lurkwood::UI::ChangeSkinUI>();
     // Wearing a third skin shows both buttons.
     skins->Find("ranger")->Unlock();

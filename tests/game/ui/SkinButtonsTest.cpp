@@ -57,7 +57,7 @@ protected:
         Platform::TemplateLibrary library(LURKWOOD_ASSET_DIR);
         Platform::GameObject* root = Create("Controls");
         root->AddComponent<Platform::Canvas>();
-        group = Platform::Instantiate(*library.Load("prefabs/change_skin"), root)
+        group = Platform::Instantiate(*library.Load("prefabs/ui/change_skin"), root)
                     ->GetComponent<ChangeSkinUI>();
         group->Initialize();
         return *group;
