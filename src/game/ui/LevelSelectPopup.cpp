@@ -7,6 +7,7 @@
 #include "framework/data/GameData.hpp"
 #include "framework/debug/Vantlog.hpp"
 #include "framework/levels/LevelManager.hpp"
+#include "framework/ui/BasePopupController.hpp"
 #include "framework/ui/RippleButton.hpp"
 #include "framework/ui/TutorialBlocker.hpp"
 #include "game/ui/ChapterUI.hpp"
@@ -24,6 +25,7 @@
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiLayout.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace Lurkwood::UI {
 
@@ -108,7 +110,41 @@ void LevelSelectPopup::BindSwitches(bool on) {
     }
 }
 
+void LevelSelectPopup::ListenForBack(bool on) {
+    if (backSource) {
+        backSource->OnCancel -= Platform::Listener<>(this, "back", [] {});
+        backSource = nullptr;
+    }
+    if (!on) return;
+    backSource = Platform::UiSystem::Current();
+    if (!backSource) return;
+    // The interface may outlive the scene this list belongs to.
+    Platform::Ref<LevelSelectPopup> self(this);
+    backSource->OnCancel += Platform::Listener<>(this, "back", [self] {
+        if (LevelSelectPopup* popup = self.Get()) popup->OnBack();
+    });
+}
+
+void LevelSelectPopup::OnBack() {
+    if (Controller() && Controller()->Current() != this) return;
+    if (!backBtn || !backBtn->ActiveInHierarchy() || TutorialShown()) return;
+    Close();
+}
+
+void LevelSelectPopup::AfterResumed() {
+    ListenForBack(true);
+}
+
+void LevelSelectPopup::BeforeDismiss() {
+    ListenForBack(false);
+}
+
+void LevelSelectPopup::BeforePause() {
+    ListenForBack(false);
+}
+
 void LevelSelectPopup::CleanUp() {
+    ListenForBack(false);
     DropTutorial();
     BindSwitches(false);
     for (ChapterUI* block : chapterUIs) block->CleanUp();
@@ -132,6 +168,7 @@ void LevelSelectPopup::BeforeShow(const std::any& data) {
 }
 
 void LevelSelectPopup::AfterShown() {
+    ListenForBack(true);
     Rebuild();
     if (chapterUIs.size() > 1) {
         const ChapterData* second = chapterUIs[1]->Data();

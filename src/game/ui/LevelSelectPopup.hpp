@@ -7,6 +7,9 @@
 // is no back button and it scrolls to that chapter), false from the pause
 // button (it scrolls to the level being played).
 //
+// Escape (B on a gamepad) goes back like the back button, when there is one
+// and nothing is being guided.
+//
 // The first time the stars suffice for the second chapter, the list scrolls
 // there, stops scrolling and frames that chapter's unlock button with the
 // tutorial blocker until the chapter is open.
@@ -29,6 +32,7 @@ class Image;
 class RectTransform;
 class ScrollRect;
 class Text;
+class UiSystem;
 }  // namespace Platform
 namespace Vantoril::GameCore {
 class SoundManager;
@@ -70,6 +74,9 @@ public:
     void AfterInstantiate() override;
     void BeforeShow(const std::any& data) override;
     void AfterShown() override;
+    void AfterResumed() override;
+    void BeforeDismiss() override;
+    void BeforePause() override;
     void CleanUp() override;
 
     // Scrolls so that a world position (screen pixels) sits mid-list.
@@ -89,6 +96,9 @@ public:
 
 private:
     void BindSwitches(bool on);
+    // Escape or B on the focused interface: back, when there is a way back.
+    void ListenForBack(bool on);
+    void OnBack();
     void SnapToCurrentLevel();
     void SnapToNextChapter();
     void OnTutorialChapterUnlocked();
@@ -106,6 +116,7 @@ private:
     bool isEndChapterAndHasNext = false;
     Vantoril::LevelSystem::ChapterData* tutorialChapter = nullptr;
     bool switchesBound = false;
+    Platform::UiSystem* backSource = nullptr;
 };
 
 }  // namespace Lurkwood::UI

@@ -261,5 +261,58 @@ TEST_F(LevelListTest, TheSwitchesFlipTheStoredSettingsAndShowOnOrOff) {
     EXPECT_FALSE(GameData::Vibration());
 }
 
+class LevelListKeysTest : public LevelListTest {
+protected:
+    void Press(Platform::Key key) {
+        Platform::Input::KeyDown(key);
+        StepFrames(1);
+        Platform::Input::KeyUp(key);
+        StepFrames(1);
+    }
+};
+
+TEST_F(LevelListKeysTest, EscapeGoesBackOnlyWhereThereIsAWayBack) {
+    struct Case {
+        const char* name;
+        bool endOfChapter;
+        int stars;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"from the pause button", false, 0, true},
+        {"for the next chapter", true, 0, false},
+        {"during the guided unlock", false, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build();
+        ui->navigation = true;
+        GameData::SetStar(c.stars);
+        Show(c.endOfChapter);
+        Press(Platform::Key::Escape);
+        StepFrames(30);
+        EXPECT_EQ(controller->Current() == nullptr, c.closes);
+        NextCase();
+    }
+}
+
+TEST_F(LevelListKeysTest, DuringTheGuidedUnlockTheKeysReachOnlyTheUnlockButton) {
+    Build();
+    ui->navigation = true;
+    Win(0, 4, 3);
+    GameData::SetStar(10);
+    Show();
+    ASSERT_TRUE(popup->TutorialShown());
+    for (Platform::Key key : {Platform::Key::UpArrow, Platform::Key::LeftArrow,
+                              Platform::Key::DownArrow, Platform::Key::RightArrow}) {
+        Press(key);
+        ASSERT_NE(ui->Focused(), nullptr);
+        EXPECT_EQ(ui->Focused(), &StarUnlock(1));
+    }
+    Press(Platform::Key::Return);
+    EXPECT_FALSE(Locked(1));
+    EXPECT_EQ(GameData::Star(), 0);
+}
+
 }  // namespace
 }  // namespace GameUiTests
