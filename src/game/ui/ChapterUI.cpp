@@ -124,6 +124,12 @@ void ChapterUI::Initialize(Vantoril::LevelSystem::ChapterData& chapter, LevelSel
     SetActive(container ? &container->gameObject() : nullptr, true);
     SetActive(comingSoon, false);
     if (title) title->SetText(TitleOf(chapter.Index()));
+    // Input scripts click buttons by name: "Unlock 2", "AdsUnlock 3".
+    const std::string number = std::to_string(chapter.Index() + 1);
+    gameObject().SetName("Chapter " + number);
+    if (unlockButton) unlockButton->gameObject().SetName(std::string(kUnlockButton) + " " + number);
+    if (adsUnlockButton)
+        adsUnlockButton->gameObject().SetName(std::string(kAdsUnlockButton) + " " + number);
     // A chapter picture nobody drew keeps the block's authored one.
     auto* ui = Platform::UiSystem::Current();
     if (icon && !chapter.Icon().empty() && (!ui || ui->Resources().Sprites().Find(chapter.Icon())))

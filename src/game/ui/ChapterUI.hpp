@@ -48,6 +48,9 @@ public:
     static constexpr float kLockedAlpha = 0.3f;
     // The chapter with this index is the first one an advertisement opens.
     static constexpr int kFirstAdsChapter = 2;
+    // Its unlock buttons are named these and the chapter's number from 1.
+    static constexpr const char* kUnlockButton = "Unlock";
+    static constexpr const char* kAdsUnlockButton = "AdsUnlock";
 
     Platform::Image* bg = nullptr;
     std::string levelUITemplate;

@@ -36,6 +36,8 @@ void LevelUI::Read(Platform::FieldReader& fields) {
 void LevelUI::Initialize(Vantoril::LevelSystem::LevelData& level) {
     data = &level;
     if (index) index->SetText(level.AnalyticsId());
+    // Input scripts click buttons by name.
+    gameObject().SetName(ButtonName(level));
     if (button && !bound) {
         button->OnClick += {this, &LevelUI::OnClicked};
         bound = true;
@@ -45,6 +47,10 @@ void LevelUI::Initialize(Vantoril::LevelSystem::LevelData& level) {
 void LevelUI::CleanUp() {
     if (button && bound) button->OnClick -= {this, &LevelUI::OnClicked};
     bound = false;
+}
+
+std::string LevelUI::ButtonName(const Vantoril::LevelSystem::LevelData& level) {
+    return "Level " + level.Id();
 }
 
 bool LevelUI::IsCurrent() const {

@@ -4,11 +4,13 @@
 // and a pointing hand. Levels that are open and not finished pulse gently.
 // A tap on an open level that is not the current one plays it: the level
 // being played may show an interstitial first, then the tapped level
-// becomes current and the game scene reloads.
+// becomes current and the game scene reloads. Each button is named after its
+// level ("Level 1-03"), so input scripts can click it.
 //
 // Authored fields: "hand", "animator" (the node that pulses), "index" (Text),
 // "winBg", "lockBg", "check", "current" (nodes), "button" (RippleButton),
 // "stars" (Star objects, first to third).
+#include <string>
 #include <vector>
 
 #include "platform/scene/Component.hpp"
@@ -51,6 +53,9 @@ public:
     void Refresh();
     void ToggleHand(bool on);
     void OnClicked();
+
+    // "Level " and the level's id: what an input script clicks.
+    static std::string ButtonName(const Vantoril::LevelSystem::LevelData& level);
 
     Vantoril::LevelSystem::LevelData* Data() const { return data; }
     bool IsCurrent() const;

@@ -261,6 +261,18 @@ TEST_F(LevelListTest, TheSwitchesFlipTheStoredSettingsAndShowOnOrOff) {
     EXPECT_FALSE(GameData::Vibration());
 }
 
+TEST_F(LevelListTest, ScriptsFindTheButtonsByTheirLevelAndChapter) {
+    Build();
+    catalogue->ChapterData()[1]->SetUnlocked(true);
+    Win(0, 3, 1);
+    Show();
+    EXPECT_EQ(ui->FindButton("Level c0l2"), Button(0, 2).button);
+    Reveal(StarUnlock(2));
+    EXPECT_EQ(ui->FindButton("Unlock 3"), &StarUnlock(2));
+    EXPECT_EQ(ui->FindButton("AdsUnlock 3"), &AdsUnlock(2));
+    EXPECT_EQ(ui->FindButton("Unlock 1"), nullptr) << "the first chapter has none";
+}
+
 class LevelListKeysTest : public LevelListTest {
 protected:
     void Press(Platform::Key key) {
