@@ -50,7 +50,7 @@ struct ScriptEvent {
     double t = 0;
     std::optional<Platform::Vector2> joystick;  // set for a joystick event
     std::string press;                          // set for a press event
-    std::string click;                          // set for a click event
+    std::string click = {};                     // set for a click event
 };
 
 class InputScript {
