@@ -50,7 +50,7 @@ protected:
         return Testing::RasteriseUi(list, ui->Resources().Atlas(), kWidth, kHeight, kBehind);
     }
     static void Keep(const Platform::Picture& picture, const std::string& name) {
-        if (const char* dir = std::getenv("LURKWOOD_PICTURE_DIR"))
+        if (const char* dir = std::getenv("LURKWOOD_PICTURE_DIR"); dir && *dir)
             Platform::WritePng(picture, std::filesystem::path(dir) / name);
     }
     Vantoril::UI::Buttons::RippleButton& StarUnlock(int chapter) {

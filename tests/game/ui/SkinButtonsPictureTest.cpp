@@ -75,7 +75,7 @@ TEST_F(SkinButtonsPictureTest, TheFeaturedSkinsButtonOffersItsUnlockInItsColour)
     StepFrames(1);
     const Platform::Picture picture = Testing::RasteriseUi(
         ui->BuildDrawList(), ui->Resources().Atlas(), 540, 960, {0.36f, 0.42f, 0.3f, 1});
-    if (const char* dir = std::getenv("LURKWOOD_PICTURE_DIR")) {
+    if (const char* dir = std::getenv("LURKWOOD_PICTURE_DIR"); dir && *dir) {
         // The screen's right edge, where the group stands.
         const Platform::ScreenRect r = group->GetComponent<Platform::RectTransform>()->WorldRect();
         const int x0 = static_cast<int>(r.x) - 40, y0 = static_cast<int>(r.y) - 30;
