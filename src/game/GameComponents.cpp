@@ -4,6 +4,7 @@
 #include "framework/core/StartUpComponents.hpp"
 #include "framework/inputs/InputComponents.hpp"
 #include "framework/skins/Skin.hpp"
+#include "framework/ui/UiWidgets.hpp"
 #include "framework/utils/CameraExtra.hpp"
 #include "game/ui/InputJoystick.hpp"
 #include "game/ui/ListComponents.hpp"
@@ -36,6 +37,7 @@ void RegisterGameComponents() {
     Vantoril::SkinSystem::RegisterSkinComponents();
     Vantoril::Inputs::RegisterInputComponents();
     Vantoril::Utils::RegisterCameraExtra();
+    Vantoril::UI::RegisterUiWidgets();
     Views::RegisterCameraComponents();
     Views::RegisterPlayerComponents();
     Views::RegisterGameStartUp();

@@ -1,0 +1,16 @@
+#include "framework/ui/UiWidgets.hpp"
+
+#include "framework/ui/DebugCanvas.hpp"
+#include "framework/ui/FitScreenRect.hpp"
+#include "framework/ui/SafeArea.hpp"
+#include "platform/templates/ComponentRegistry.hpp"
+
+namespace Vantoril::UI {
+
+void RegisterUiWidgets() {
+    Platform::ComponentRegistry::Register<Layouts::SafeArea>("SafeArea");
+    Platform::ComponentRegistry::Register<Layouts::FitScreenRect>("FitScreenRect");
+    Platform::ComponentRegistry::Register<DebugCanvas>("DebugCanvas");
+}
+
+}  // namespace Vantoril::UI
