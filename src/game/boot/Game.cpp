@@ -26,6 +26,7 @@
 #include "platform/scene/Engine.hpp"
 #include "platform/sdk/BuildSettings.hpp"
 #include "platform/templates/TemplateLibrary.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "platform/templates/TemplateSceneSource.hpp"
 
 namespace Lurkwood {
@@ -60,6 +61,7 @@ Game::Game(GameOptions options) {
     RegisterGameComponents();
     engine = std::make_unique<Platform::Engine>();
     try {
+        ui = std::make_unique<Platform::UiSystem>(*engine);
         options.services.buildSettings = options.assetRoot / Platform::BuildSettings::kFileName;
         services = std::make_unique<Vantoril::GameCore::GameServices>(std::move(options.services));
         // Made or refused now, so that a data directory the game may not use
@@ -148,6 +150,7 @@ void Game::Shutdown() {
         // the engine: they stop first.
         services.reset();
     }
+    ui.reset();
     engine.reset();
     skins.reset();
     catalogue.reset();

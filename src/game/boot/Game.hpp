@@ -26,6 +26,7 @@ namespace Platform {
 class Engine;
 class IFrameDriver;
 class TemplateLibrary;
+class UiSystem;
 }  // namespace Platform
 namespace Vantoril::LevelSystem {
 class LevelData;
@@ -111,6 +112,8 @@ private:
     void Shutdown();
 
     std::unique_ptr<Platform::Engine> engine;
+    // The engine's interface: its screens are laid out, hit and drawn here.
+    std::unique_ptr<Platform::UiSystem> ui;
     std::unique_ptr<Vantoril::GameCore::GameServices> services;
     std::unique_ptr<Platform::TemplateLibrary> templates;
     std::unique_ptr<Vantoril::LevelSystem::LevelManager> catalogue;

@@ -3,11 +3,18 @@
 #include "framework/ads/Ads.hpp"
 #include "framework/core/ServiceLocator.hpp"
 #include "framework/levels/LevelData.hpp"
+#include "game/ui/HintPopup.hpp"
 #include "game/ui/InputJoystick.hpp"
+#include "game/ui/LevelTimer.hpp"
+#include "game/ui/LosePopup.hpp"
+#include "game/ui/MainPopup.hpp"
 #include "game/ui/PopupController.hpp"
 #include "game/ui/RatePopup.hpp"
 #include "game/ui/RateStar.hpp"
 #include "game/ui/SettingsPopup.hpp"
+#include "game/ui/Star.hpp"
+#include "game/ui/StartCounter.hpp"
+#include "game/ui/WinPopup.hpp"
 #include "game/views/ILevel.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/templates/ComponentRegistry.hpp"
@@ -16,6 +23,7 @@
 namespace Lurkwood::UI {
 
 using Vantoril::GameCore::ServiceLocator;
+using Vantoril::UI::Popups::ShowAction;
 
 UIController::~UIController() {
     CleanUp();
@@ -34,12 +42,21 @@ void UIController::Initialize() {
     level = ServiceLocator::TryGet<Views::ILevel>();
     if (!level) return;
     controls.Initialize(*level);
+    popups = GetComponentInChildren<PopupController>(true);
+    if (PopupController* stack = popups.Get()) {
+        // The controls' popup reads the level when the stack initialises it.
+        if (auto* main = stack->GetComponentInChildren<MainPopup>(true))
+            main->Bind(*level, controls);
+        stack->Initialize();
+        stack->Show<MainPopup>(false);
+    }
     level->OnGameEndEvent += {this, &UIController::OnMainEnd};
 }
 
 void UIController::CleanUp() {
     if (level) level->OnGameEndEvent -= {this, &UIController::OnMainEnd};
     controls.CleanUp();
+    if (PopupController* stack = popups.Get(); stack && level) stack->CleanUp();
     level = nullptr;
 }
 
@@ -58,6 +75,8 @@ void UIController::PlayUnlockParticle(const Platform::Vector3& position) {
 void UIController::OnMainEnd(bool win) {
     if (win) {
         result = LevelResult::Win;
+        if (PopupController* stack = popups.Get())
+            stack->Show<WinPopup>(true, ShowAction::DismissCurrent);
         if (winParticle) {
             winParticle->SetActive(false);
             winParticle->SetActive(true);
@@ -70,8 +89,12 @@ void UIController::OnMainEnd(bool win) {
         !data->Hint().empty()) {
         data->OnLevelHint();
         result = LevelResult::Hint;
+        if (PopupController* stack = popups.Get())
+            stack->Show<HintPopup>(true, ShowAction::DismissCurrent);
     } else {
         result = LevelResult::Lose;
+        if (PopupController* stack = popups.Get())
+            stack->Show<LosePopup>(true, ShowAction::DismissCurrent);
     }
 }
 
@@ -81,6 +104,13 @@ void RegisterUIControllerComponents() {
     Platform::ComponentRegistry::Register<RateStar>("RateStar");
     Platform::ComponentRegistry::Register<RatePopup>("RatePopup");
     Platform::ComponentRegistry::Register<SettingsPopup>("SettingsPopup");
+    Platform::ComponentRegistry::Register<Star>("Star");
+    Platform::ComponentRegistry::Register<LevelTimer>("LevelTimer");
+    Platform::ComponentRegistry::Register<MainPopup>("MainPopup");
+    Platform::ComponentRegistry::Register<WinPopup>("WinPopup");
+    Platform::ComponentRegistry::Register<LosePopup>("LosePopup");
+    Platform::ComponentRegistry::Register<HintPopup>("HintPopup");
+    Platform::ComponentRegistry::Register<StartCounter>("StartCounter");
 }
 
 }  // namespace Lurkwood::UI

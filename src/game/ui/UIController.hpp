@@ -22,6 +22,7 @@ class ILevel;
 namespace Lurkwood::UI {
 
 class InputJoystick;
+class PopupController;
 
 // How a level's end is answered on screen.
 enum class LevelResult {
@@ -44,6 +45,8 @@ public:
     void CleanUp();
 
     InputJoystick* GetInputJoystick() const { return joystick.Get(); }
+    // The stack of the level's screens; null in a level without one.
+    PopupController* GetPopupController() const { return popups.Get(); }
     LevelControls& Controls() { return controls; }
     const LevelControls& Controls() const { return controls; }
     LevelResult Result() const { return result; }
@@ -58,6 +61,7 @@ private:
     void OnMainEnd(bool win);
 
     Platform::Ref<InputJoystick> joystick;
+    Platform::Ref<PopupController> popups;
     LevelControls controls;
     Views::ILevel* level = nullptr;
     LevelResult result = LevelResult::None;

@@ -13,6 +13,7 @@
 #include "platform/render/GlShaders.hpp"
 #include "platform/render/RenderError.hpp"
 #include "platform/render/Window.hpp"
+#include "platform/ui/UiAtlas.hpp"
 
 namespace Platform {
 
@@ -149,6 +150,8 @@ void Quad(std::vector<SpriteVertex>& out, const Vector3& centre, const Vector3& 
         out.push_back({centre + right * c.x + up * c.y, c, color, {shape, inner}});
 }
 
+void SetMatrix(GLint location, const Matrix4& m);
+
 }  // namespace
 
 struct GlRenderBackend::State {
@@ -157,10 +160,15 @@ struct GlRenderBackend::State {
     GlProgram depth{"shadow", GlShaders::kDepthVertex, GlShaders::kDepthFragment};
     GlProgram sprite{"sprite", GlShaders::kSpriteVertex, GlShaders::kSpriteFragment};
     GlProgram line{"line", GlShaders::kLineVertex, GlShaders::kLineFragment};
+    GlProgram ui{"interface", GlShaders::kUiVertex, GlShaders::kUiFragment};
     std::vector<GpuMesh> meshes;  // by mesh cache id
     GpuMesh tube;
     Stream sprites, lines;
     GLuint emptyVao = 0;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    // One coverage texture per atlas page, uploaded again when its version moves.
+    std::vector<GLuint> atlasTextures;
+    std::vector<std::uint64_t> atlasVersions;
 
     GLuint shadowFbo = 0, shadowMap = 0;
     int samples = 1;
@@ -172,7 +180,96 @@ struct GlRenderBackend::State {
     void MakeTargets(int w, int h);
     void FreeTargets();
     const GpuMesh& MeshFor(std::uint32_t id, const MeshCache& cache);
+    void MakeInterfaceStream();
+    void SyncAtlas(const UiAtlas& atlas);
+    void DrawInterface(const InterfaceDraw& ui, int w, int h);
 };
+
+void GlRenderBackend::State::MakeInterfaceStream() {
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glGenBuffers(1, &uiIbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+    Attribute(0, 2, stride, offsetof(UiVertex, x));
+    Attribute(1, 2, stride, offsetof(UiVertex, u));
+    Attribute(2, 4, stride, offsetof(UiVertex, color));
+}
+
+void GlRenderBackend::State::SyncAtlas(const UiAtlas& atlas) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int i = 0; i < atlas.PageCount(); ++i) {
+        const UiAtlasPage& page = atlas.Page(i);
+        const auto index = static_cast<std::size_t>(i);
+        if (index >= atlasTextures.size()) {
+            GLuint texture = 0;
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            atlasTextures.push_back(texture);
+            atlasVersions.push_back(~0ull);
+        }
+        if (atlasVersions[index] == page.version) continue;
+        glBindTexture(GL_TEXTURE_2D, atlasTextures[index]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, page.width, page.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     page.pixels.data());
+        atlasVersions[index] = page.version;
+    }
+}
+
+void GlRenderBackend::State::DrawInterface(const InterfaceDraw& ui, int w, int h) {
+    if (!ui.atlas || ui.mesh.draws.empty()) return;
+    SyncAtlas(*ui.atlas);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(ui.mesh.vertices.size() * sizeof(UiVertex)),
+                 ui.mesh.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(ui.mesh.indices.size() * sizeof(std::uint32_t)),
+                 ui.mesh.indices.data(), GL_STREAM_DRAW);
+    // Authored sRGB colours blended as they are, the way the screens were
+    // designed: no conversion on the way into the sRGB target.
+    glDisable(GL_FRAMEBUFFER_SRGB);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    this->ui.Use();
+    SetMatrix(this->ui.Uniform("uProjection"),
+              glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f));
+    glUniform1i(this->ui.Uniform("uAtlas"), 0);
+    const GLint textured = this->ui.Uniform("uTextured");
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiDraw& draw : ui.mesh.draws) {
+        const int page = draw.texture - 1;
+        const bool hasTexture = page >= 0 && page < static_cast<int>(atlasTextures.size());
+        if (hasTexture) glBindTexture(GL_TEXTURE_2D, atlasTextures[static_cast<std::size_t>(page)]);
+        glUniform1i(textured, hasTexture ? 1 : 0);
+        if (draw.clip >= 0 && draw.clip < static_cast<int>(ui.clips.size())) {
+            const ScreenRect& c = ui.clips[static_cast<std::size_t>(draw.clip)];
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(std::floor(c.x)), static_cast<GLint>(std::floor(c.y)),
+                      static_cast<GLsizei>(std::ceil(c.width)),
+                      static_cast<GLsizei>(std::ceil(c.height)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(draw.firstIndex) *
+                                               sizeof(std::uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_FRAMEBUFFER_SRGB);
+}
 
 void GlRenderBackend::State::MakeTargets(int w, int h) {
     FreeTargets();
@@ -250,6 +347,7 @@ GlRenderBackend::GlRenderBackend(Window& window) {
 
     state->sprites = MakeSpriteStream();
     state->lines = MakeLineStream();
+    state->MakeInterfaceStream();
     glGenVertexArrays(1, &state->emptyVao);
     state->MakeTargets(std::max(window.PixelWidth(), 1), std::max(window.PixelHeight(), 1));
 }
@@ -264,6 +362,12 @@ GlRenderBackend::~GlRenderBackend() {
         glDeleteVertexArrays(1, &s->vao);
     }
     glDeleteVertexArrays(1, &state->emptyVao);
+    glDeleteBuffers(1, &state->uiVbo);
+    glDeleteBuffers(1, &state->uiIbo);
+    glDeleteVertexArrays(1, &state->uiVao);
+    if (!state->atlasTextures.empty())
+        glDeleteTextures(static_cast<GLsizei>(state->atlasTextures.size()),
+                         state->atlasTextures.data());
     state->FreeTargets();
     glDeleteFramebuffers(1, &state->shadowFbo);
     glDeleteTextures(1, &state->shadowMap);
@@ -489,6 +593,7 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
         glEnable(GL_DEPTH_TEST);
     }
+    s.DrawInterface(list.ui, w, h);
     glDisable(GL_BLEND);
 
     // Resolve, then into the window.

@@ -203,4 +203,32 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
+// The interface: screen pixels through an orthographic projection, colours
+// as authored (sRGB) and blended as such, alpha times the atlas coverage.
+inline constexpr const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+uniform int uTextured;
+out vec4 fragColor;
+void main() {
+    float coverage = uTextured != 0 ? texture(uAtlas, vUv).r : 1.0;
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
 }  // namespace Platform::GlShaders

@@ -1,13 +1,15 @@
 #pragma once
 // One frame's worth of things to draw, as the renderer collected them from
 // the scene: meshes with their materials, tubes, sprites (particles, rings),
-// debug lines and the 2D overlay. Backends draw a list; tests read it.
+// debug lines, the 2D overlay and the interface on top. Backends draw a list;
+// tests read it.
 #include <cstdint>
 #include <vector>
 
 #include "platform/math/Math.hpp"
 #include "platform/render/MeshCache.hpp"
 #include "platform/render/MeshData.hpp"
+#include "platform/ui/UiMesh.hpp"
 
 namespace Platform {
 
@@ -59,6 +61,16 @@ struct OverlayDraw {
     float inner = 0;  // a ring's inner radius as a share of its outer one
 };
 
+class UiAtlas;
+
+// The interface's triangles in screen pixels over everything else, textured
+// by the atlas pages they name and cut by their clip rectangles.
+struct InterfaceDraw {
+    UiMesh mesh;
+    std::vector<ScreenRect> clips;
+    const UiAtlas* atlas = nullptr;  // null: nothing to draw
+};
+
 class RenderList {
 public:
     explicit RenderList(MeshCache& cache) : cache(&cache) {}
@@ -80,6 +92,7 @@ public:
     std::vector<SpriteDraw> sprites;
     std::vector<LineDraw> lines;
     std::vector<OverlayDraw> overlay;
+    InterfaceDraw ui;
 
 private:
     MeshCache* cache;

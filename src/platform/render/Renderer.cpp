@@ -14,6 +14,7 @@
 #include "platform/render/Screen.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/time/Time.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace Platform {
 
@@ -110,7 +111,17 @@ void Renderer::Render(Engine& engine) {
     CollectScene(engine);
     list->overlay.insert(list->overlay.end(), overlay.Items().begin(), overlay.Items().end());
     overlay.Clear();
+    CollectInterface(engine);
     backend->Draw(view, *list);
+}
+
+void Renderer::CollectInterface(const Engine& engine) {
+    UiSystem* ui = UiSystem::Current();
+    if (!ui || ui->GetEngine() != &engine) return;
+    const UiDrawList& drawn = ui->BuildDrawList();
+    BuildUiMesh(drawn, list->ui.mesh);
+    list->ui.clips = drawn.clips;
+    list->ui.atlas = &ui->Resources().Atlas();
 }
 
 void Renderer::Screenshot(const std::filesystem::path& path) {

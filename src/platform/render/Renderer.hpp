@@ -1,7 +1,8 @@
 #pragma once
 // Draws the current engine's scenes from the active camera: the first
 // enabled Camera on an active object, in hierarchy order. Each Render
-// collects what every enabled Renderable shows, adds the overlay, and hands
+// collects what every enabled Renderable shows, adds the overlay and the
+// interface of the engine's UiSystem (drawn last, over everything), and hands
 // the list to the backend: OpenGL in a window, or the null backend, which
 // draws nothing (headless runs, tests of what is collected).
 //
@@ -66,6 +67,7 @@ public:
 private:
     void CollectView(const Engine& engine);
     void CollectScene(const Engine& engine);
+    void CollectInterface(const Engine& engine);
 
     std::unique_ptr<IRenderBackend> backend;
     MeshCache meshes;

@@ -6,6 +6,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include <stb_image.h>
+
 namespace Platform {
 
 namespace {
@@ -135,6 +137,13 @@ UiSprites::UiSprites(UiAtlas& atlas) : atlas(atlas) {
         return Union(Segment(p, {-36, 0}, {38, 0}, 8),
                      Union(Segment(p, {-36, 0}, {-6, 30}, 8), Segment(p, {-36, 0}, {-6, -30}, 8)));
     });
+    add("icon_list", 128, 128, [](Vector2 p) {
+        float bars = RoundBox(p - Vector2(10, 30), {32, 8}, 8);
+        bars = Union(bars, RoundBox(p - Vector2(10, 0), {32, 8}, 8));
+        bars = Union(bars, RoundBox(p - Vector2(10, -30), {32, 8}, 8));
+        for (float y : {30.0f, 0.0f, -30.0f}) bars = Union(bars, Circle(p - Vector2(-38, y), 9));
+        return bars;
+    });
     add("icon_hint", 128, 128, [](Vector2 p) {
         const float bulb =
             Union(Circle(p - Vector2(0, 14), 34), Box(p - Vector2(0, -22), {16, 14}));
@@ -211,6 +220,22 @@ const UiSprite& UiSprites::Add(std::string name, int width, int height,
     sprite.border = border;
     sprites.push_back(std::move(sprite));
     return sprites.back();
+}
+
+const UiSprite* UiSprites::LoadPicture(std::string name, const std::filesystem::path& png) {
+    if (const UiSprite* known = Find(name)) return known;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(png.string().c_str(), &width, &height, &channels, 4);
+    if (!pixels) return nullptr;
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < coverage.size(); ++i) {
+        const stbi_uc* p = pixels + i * 4;
+        const float luminance = (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255.0f;
+        coverage[i] = static_cast<std::uint8_t>(std::lround(luminance * p[3]));
+    }
+    stbi_image_free(pixels);
+    if (width > UiAtlas::kPageSize - 2 || height > UiAtlas::kPageSize - 2) return nullptr;
+    return &Add(std::move(name), width, height, coverage);
 }
 
 const UiSprite* UiSprites::Find(std::string_view name) const {

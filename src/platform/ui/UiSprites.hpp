@@ -4,6 +4,7 @@
 // Each has a name templates use ("star", "lock", "rounded", ...) and, for the
 // ones that stretch (buttons, panels, switch tracks), a nine-slice border.
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,12 @@ public:
     // A picture of the caller's own: a coverage image, rows top first.
     const UiSprite& Add(std::string name, int width, int height,
                         const std::vector<std::uint8_t>& coverage, Vector4 border = {0, 0, 0, 0});
+
+    // A PNG as a grey-scale picture (its luminance times its alpha, tinted by
+    // the image colour), added once under `name`; null when the file is
+    // missing, unreadable or larger than an atlas page (already added: the
+    // earlier one).
+    const UiSprite* LoadPicture(std::string name, const std::filesystem::path& png);
 
 private:
     UiAtlas& atlas;

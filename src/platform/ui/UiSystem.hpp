@@ -47,6 +47,8 @@ public:
     static UiSystem* Current();
 
     UiResources& Resources() { return *resources; }
+    // The engine it serves; null once that engine has shut down.
+    Engine* GetEngine() const { return engine; }
 
     // Lays out every canvas and orders them. The input phase and the draw list
     // do this themselves; call it after changing the tree to hit-test at once.
