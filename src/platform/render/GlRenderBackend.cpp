@@ -1,7 +1,6 @@
 #include "platform/render/GlRenderBackend.hpp"
 
 #include <epoxy/gl.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -636,10 +635,7 @@ Picture GlRenderBackend::ReadPicture() {
 
 void GlRenderBackend::Screenshot(const std::filesystem::path& path) {
     if (!state->drawn) throw RenderError("cannot write " + path.string() + ": no frame drawn yet");
-    const Picture picture = ReadPicture();
-    if (!stbi_write_png(path.string().c_str(), picture.width, picture.height, 4,
-                        picture.pixels.data(), picture.width * 4))
-        throw RenderError("cannot write " + path.string() + ": the PNG writer failed");
+    ReadPicture().WritePng(path);
 }
 
 }  // namespace Platform

@@ -2,6 +2,7 @@
 // A drawn frame's pixels, 8-bit sRGB with alpha, first row at the top (as
 // a PNG holds them). At() counts rows from the bottom like the Screen.
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 namespace Platform {
@@ -17,6 +18,9 @@ struct Picture {
 
     // (x, y) in pixels from the bottom-left corner, clamped to the picture.
     Rgba8 At(int x, int y) const;
+    // Writes it as a PNG; throws RenderError when it is empty or the file
+    // cannot be written.
+    void WritePng(const std::filesystem::path& path) const;
 };
 
 }  // namespace Platform

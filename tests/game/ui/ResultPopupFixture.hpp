@@ -46,7 +46,8 @@ using Vantoril::UI::Popups::ShowAction;
 class ResultLevel final : public Lurkwood::Views::ILevel {
 public:
     explicit ResultLevel(LevelData* record)
-        : record(record), timer(std::make_unique<Vantoril::GameCore::Timer>(60.0f, [] {})) {}
+        : record(record),
+          timer(std::make_unique<Vantoril::GameCore::Timer>(record->Time(), [] {})) {}
     void Initialize() override {}
     void CleanUp() override {}
     LevelData* GetLevelData() const override { return record; }
