@@ -237,6 +237,10 @@ IMediation& Ads::Mediation() {
     return *state.mediation;
 }
 
+IMediation* Ads::ExistingMediation() {
+    return Shared().mediation.get();
+}
+
 void Ads::Reset(std::unique_ptr<IMediation> adapter) {
     auto& state = Shared();
     state.mediation.reset();  // stops the old adapter's threads before anything else changes

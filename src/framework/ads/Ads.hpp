@@ -65,6 +65,9 @@ public:
                              std::function<void()> onClosed = nullptr);
 
     static IMediation& Mediation();
+    // The adapter if one was made already, else null: for looking without
+    // starting one (an advertisement screen asks every frame).
+    static IMediation* ExistingMediation();
     // Back to the state of start-up with another adapter (a NetworkMediation,
     // created at next use, when none is given). The old adapter is destroyed
     // first, which stops its threads; retries it scheduled are dropped. Not

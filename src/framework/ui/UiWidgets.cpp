@@ -1,5 +1,6 @@
 #include "framework/ui/UiWidgets.hpp"
 
+#include "framework/ads/StandInAdScreen.hpp"
 #include "framework/ui/DebugCanvas.hpp"
 #include "framework/ui/FitScreenRect.hpp"
 #include "framework/ui/SafeArea.hpp"
@@ -11,6 +12,7 @@ void RegisterUiWidgets() {
     Platform::ComponentRegistry::Register<Layouts::SafeArea>("SafeArea");
     Platform::ComponentRegistry::Register<Layouts::FitScreenRect>("FitScreenRect");
     Platform::ComponentRegistry::Register<DebugCanvas>("DebugCanvas");
+    Platform::ComponentRegistry::Register<AdsSystem::StandInAdScreen>("StandInAdScreen");
 }
 
 }  // namespace Vantoril::UI

@@ -2,7 +2,8 @@
 namespace Vantoril::UI {
 
 // Registers the framework's interface widgets for templates: SafeArea,
-// FitScreenRect, DebugCanvas. Calling again is harmless.
+// FitScreenRect, DebugCanvas and the stand-in advertising screen. Calling
+// again is harmless.
 void RegisterUiWidgets();
 
 }  // namespace Vantoril::UI

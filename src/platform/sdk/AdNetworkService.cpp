@@ -262,6 +262,12 @@ FullScreenAdKind AdNetworkService::FullScreenAd() const {
     return fullScreen;
 }
 
+double AdNetworkService::FullScreenAdSeconds() const {
+    std::lock_guard guard(mutex);
+    if (fullScreen == FullScreenAdKind::None) return 0;
+    return std::chrono::duration<double>(Clock::now() - fullScreenSince).count();
+}
+
 void AdNetworkService::CloseFullScreenAd() {
     std::uint64_t id;
     {

@@ -46,6 +46,9 @@ public:
     // What an ad screen needs; callable from any thread.
     bool IsFullScreenAdUp() const;
     FullScreenAdKind FullScreenAd() const;
+    // How long the current full-screen ad has been up, by the clock that
+    // decides whether a rewarded one was watched; 0 with none up.
+    double FullScreenAdSeconds() const;
     void CloseFullScreenAd();
     void ClickFullScreenAd();
     bool IsBannerDisplayed() const;

@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <map>
 
+#include <chrono>
+#include <thread>
+
+#include "framework/ads/StandInAdScreen.hpp"
 #include "framework/core/ServiceLocator.hpp"
 #include "framework/levels/LevelData.hpp"
 #include "game/render/LevelPictureFixture.hpp"
@@ -20,6 +24,7 @@
 #include "game/ui/WinPopup.hpp"
 #include "game/views/ILevel.hpp"
 #include "platform/app/HeadlessDriver.hpp"
+#include "platform/sdk/AdNetworkService.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiSystem.hpp"
 
@@ -147,6 +152,44 @@ TEST_F(ScreensPictureTest, LosePopupSettingsAndTheRatingPromptAreDrawn) {
         // The popup's light panel covers the middle of the frame.
         EXPECT_GT(Brightness(Patch(picture, panel, 3)), 0.8f);
     }
+}
+
+// The local network's rewarded advertisement, counting down, with the banner
+// along the bottom.
+TEST_F(ScreensPictureTest, ARewardedAdvertisementCoversEverythingAndTheBannerSitsAtTheBottom) {
+    Platform::AdNetworkSettings settings;
+    settings.fillProbability = 1;
+    settings.loadDelaySeconds = 0;
+    settings.autoClose = false;
+    settings.rewardedWatchSeconds = 30;
+    Platform::AdNetworkService network(settings);
+    network.Initialize("a1b2c3d4e", Platform::AdUnits::All);
+    network.LoadBanner(Platform::AdBannerSize::Standard, Platform::AdBannerEdge::Bottom);
+    for (int i = 0; i < 400 && !(network.IsRewardedAvailable() && network.IsBannerDisplayed());
+         ++i) {
+        network.DisplayBanner();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(network.IsRewardedAvailable());
+    network.ShowRewarded();
+    Vector2 card, banner;
+    onShot = [&](Platform::Engine& engine) {
+        card = InsideLeft(engine, "Card");
+        const auto strip = Area(engine, "Banner");  // between its badge and its label
+        banner = {strip.x + strip.width * 0.15f, strip.y + strip.height * 0.5f};
+    };
+    const auto picture = Shoot(
+        "1-02", "[]", 0.5,
+        {{0.1,
+          [&](Platform::Engine& engine) {
+              for (auto* screen : engine.FindObjectsOfType<Vantoril::AdsSystem::StandInAdScreen>())
+                  screen->SetNetwork(&network);
+          }}},
+        "rewarded-ad");
+    network.CloseFullScreenAd();
+    EXPECT_LT(Distance(Patch(picture, card, 3), {0.24f, 0.46f, 0.86f}), 0.12f) << "the ad's card";
+    EXPECT_LT(Brightness(Patch(picture, banner, 2)), 0.2f) << "the banner strip";
+    EXPECT_LT(banner.y, kHeight * 0.1f);
 }
 
 }  // namespace
