@@ -60,6 +60,9 @@ public:
     virtual void AfterPaused() {}
     virtual void BeforeResume() {}
     virtual void AfterResumed() {}
+    // What Escape (or a gamepad's B) does while this popup is on top: by
+    // default nothing, so a result is never left by accident.
+    virtual void OnBack() {}
 
     // For buttons of sample screens: show this popup through its controller,
     // animated, without data.

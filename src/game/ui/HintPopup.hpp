@@ -26,6 +26,7 @@ public:
 
     void AfterInstantiate() override;
     void BeforeShow(const std::any& data) override;
+    void OnBack() override { OnGotIt(); }
     void CleanUp() override;
 
     void OnGotIt();

@@ -32,6 +32,7 @@ public:
 
     void AfterInstantiate() override;
     void BeforeShow(const std::any& data) override;
+    void OnBack() override { OnLaterClicked(); }
     void CleanUp() override;
     void OnLaterClicked();
     bool Rated() const { return rated; }

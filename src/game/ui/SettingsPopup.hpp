@@ -30,6 +30,7 @@ public:
 
     void AfterInstantiate() override;
     void BeforeShow(const std::any& data) override;
+    void OnBack() override { Close(); }
     void CleanUp() override;
 
     void OnMusicClicked();

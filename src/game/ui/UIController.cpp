@@ -19,6 +19,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/templates/ComponentRegistry.hpp"
 #include "platform/templates/FieldReader.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace Lurkwood::UI {
 
@@ -51,10 +52,15 @@ void UIController::Initialize() {
         stack->Show<MainPopup>(false);
     }
     level->OnGameEndEvent += {this, &UIController::OnMainEnd};
+    if (auto* ui = Platform::UiSystem::Current()) ui->OnCancel += {this, &UIController::OnBack};
 }
 
 void UIController::CleanUp() {
     if (level) level->OnGameEndEvent -= {this, &UIController::OnMainEnd};
+    if (auto* ui = Platform::UiSystem::Current(); ui && level) {
+        ui->OnCancel -= {this, &UIController::OnBack};
+        ui->navigation = false;
+    }
     controls.CleanUp();
     if (PopupController* stack = popups.Get(); stack && level) stack->CleanUp();
     level = nullptr;
@@ -62,6 +68,19 @@ void UIController::CleanUp() {
 
 void UIController::Update() {
     controls.Update();
+    // Keys and the gamepad work the popups; under the controls they walk the
+    // character.
+    auto* ui = Platform::UiSystem::Current();
+    PopupController* stack = popups.Get();
+    if (ui && stack) {
+        auto* top = stack->Current();
+        ui->navigation = top && !dynamic_cast<MainPopup*>(top);
+    }
+}
+
+void UIController::OnBack() {
+    if (PopupController* stack = popups.Get())
+        if (auto* top = stack->Current()) top->OnBack();
 }
 
 void UIController::PlayUnlockParticle(const Platform::Vector3& position) {

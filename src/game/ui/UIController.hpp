@@ -59,6 +59,7 @@ public:
 
 private:
     void OnMainEnd(bool win);
+    void OnBack();
 
     Platform::Ref<InputJoystick> joystick;
     Platform::Ref<PopupController> popups;

@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input/Input.hpp"
 #include "platform/log/Log.hpp"
@@ -216,16 +217,26 @@ bool UiSystem::SubmitFocused() {
 }
 
 void UiSystem::ProcessKeys() {
-    if (!navigation) return;
     const InputState& input = Input::Current();
+    const Vector2 stick = input.GamepadStick();
+    const bool pushed = glm::length(stick) > 0.5f;
+    const bool newPush = pushed && !stickPushed;
+    stickPushed = pushed;
+    if (!navigation) return;
     static constexpr std::pair<Key, Vector2> kMoves[] = {{Key::UpArrow, {0, 1}},
                                                          {Key::DownArrow, {0, -1}},
                                                          {Key::LeftArrow, {-1, 0}},
                                                          {Key::RightArrow, {1, 0}}};
     for (const auto& [key, direction] : kMoves)
         if (input.GetKeyDown(key)) MoveFocus(direction);
-    if (input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space)) SubmitFocused();
-    if (input.GetKeyDown(Key::Escape)) OnCancel.Raise();
+    // The stick's main axis, so a slightly slanted push still goes straight.
+    if (newPush)
+        MoveFocus(std::abs(stick.x) >= std::abs(stick.y) ? Vector2(stick.x > 0 ? 1 : -1, 0)
+                                                         : Vector2(0, stick.y > 0 ? 1 : -1));
+    if (input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space) ||
+        input.WasPressed(kSubmitButton))
+        SubmitFocused();
+    if (input.GetKeyDown(Key::Escape) || input.WasPressed(kCancelButton)) OnCancel.Raise();
 }
 
 void UiSystem::ProcessInput() {

@@ -15,8 +15,10 @@
 // A branch whose canvas groups do not block raycasts is passed through;
 // graphics outside an enclosing RectMask cannot be hit.
 //
-// With `navigation` on, the arrow keys move a focus between the controls a
-// pointer could reach, Return or Space submits the focused one and Escape
+// With `navigation` on, the arrow keys (or a gamepad's stick pushed past half
+// way, once per push) move a focus between the controls a pointer could
+// reach, Return or Space (or the named button kSubmitButton, a gamepad's A)
+// submits the focused one and Escape (or kCancelButton, a gamepad's B)
 // raises OnCancel (a screen's back). It is off by default: the same arrows
 // walk the character while a level is played.
 #include <map>
@@ -62,6 +64,9 @@ public:
     const UiDrawList& DrawList() const { return drawList; }
     const UiFrame& Frame() const { return frame; }
 
+    static constexpr const char* kSubmitButton = "ui_submit";
+    static constexpr const char* kCancelButton = "ui_cancel";
+
     bool navigation = false;
     Event<> OnCancel;
     Selectable* Focused() const { return focus.Get(); }
@@ -102,6 +107,7 @@ private:
     std::uint64_t refreshedFrame = ~0ull;
     std::map<int, Pointer> pointers;
     Ref<Selectable> focus;
+    bool stickPushed = false;  // the stick's push has moved the focus already
     UiSystem* previous = nullptr;
 };
 

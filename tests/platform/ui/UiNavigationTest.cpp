@@ -91,5 +91,28 @@ TEST_F(UiNavigationTest, WithNavigationOffKeysLeaveTheInterfaceAlone) {
     EXPECT_TRUE(clicked.empty());
 }
 
+// A gamepad: one focus step per push of the stick however long it is held,
+// A submits and B goes back.
+TEST_F(UiNavigationTest, TheStickStepsOncePerPushAndTheNamedButtonsSubmitAndGoBack) {
+    const auto push = [this](Vector2 stick, int frames) {
+        Input::SetGamepadStick(stick);
+        for (int i = 0; i < frames; ++i) Frame();
+    };
+    push({0.1f, -0.9f}, 5);  // held: still one step, straight down
+    EXPECT_EQ(ui->Focused(), rows[0]);
+    push({0, 0}, 1);
+    push({0, -0.9f}, 1);
+    EXPECT_EQ(ui->Focused(), rows[1]);
+    push({0, -0.3f}, 1);  // inside half way: no push
+    push({0, 0}, 1);
+    EXPECT_EQ(ui->Focused(), rows[1]);
+    Input::PressButton(UiSystem::kSubmitButton);
+    Frame();
+    EXPECT_EQ(clicked, std::vector<int>{1});
+    Input::PressButton(UiSystem::kCancelButton);
+    Frame();
+    EXPECT_EQ(cancels, 1);
+}
+
 }  // namespace
 }  // namespace UiTests
