@@ -38,6 +38,12 @@ class ScreensPictureTest : public LevelPictureTest {
 protected:
     using Action = std::function<void(Platform::Engine&)>;
 
+    // Large enough for the labels to read as they would on a desktop.
+    void SetUp() override {
+        LevelPictureTest::SetUp();
+        window->Resize(1280, 720);
+    }
+
     // Plays `level` by `events`, runs each action on the first frame at or
     // after its level time, and hands over the frame at `seconds`.
     Platform::Picture Shoot(const std::string& level, const std::string& events, double seconds,
@@ -141,7 +147,12 @@ TEST_F(ScreensPictureTest, LosePopupSettingsAndTheRatingPromptAreDrawn) {
     const Case cases[] = {
         {"lose", "1-05", ShowResult<Lurkwood::UI::LosePopup>(false), 1.0},
         {"hint", "1-01", ShowResult<Lurkwood::UI::HintPopup>(false), 1.0},
-        {"settings", "1-02", [](auto&) { Popups().Show<Lurkwood::UI::SettingsPopup>(false); }, 0.5},
+        {"settings", "1-02",
+         [](auto&) {
+             Popups().Show<Lurkwood::UI::SettingsPopup>(false);
+             Popups().GetPopup<Lurkwood::UI::SettingsPopup>().OnVibrateClicked();  // one off
+         },
+         0.5},
         {"rating", "1-02", [](auto&) { Popups().Show<Lurkwood::UI::RatePopup>(false); }, 0.5},
     };
     for (const Case& c : cases) {
@@ -189,7 +200,7 @@ TEST_F(ScreensPictureTest, ARewardedAdvertisementCoversEverythingAndTheBannerSit
     network.CloseFullScreenAd();
     EXPECT_LT(Distance(Patch(picture, card, 3), {0.24f, 0.46f, 0.86f}), 0.12f) << "the ad's card";
     EXPECT_LT(Brightness(Patch(picture, banner, 2)), 0.2f) << "the banner strip";
-    EXPECT_LT(banner.y, kHeight * 0.1f);
+    EXPECT_LT(banner.y, 720 * 0.1f);
 }
 
 }  // namespace
