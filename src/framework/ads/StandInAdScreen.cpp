@@ -5,6 +5,7 @@
 
 #include "framework/ads/Ads.hpp"
 #include "framework/ads/NetworkMediation.hpp"
+#include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/sdk/AdNetworkService.hpp"
 #include "platform/templates/FieldReader.hpp"
@@ -30,6 +31,9 @@ void StandInAdScreen::Read(Platform::FieldReader& fields) {
 }
 
 void StandInAdScreen::Awake() {
+    // An interstitial comes up just before the game scene reloads: the
+    // screen that shows it lives through scene loads.
+    Platform::DontDestroyOnLoad(&gameObject());
     if (closeBtn) closeBtn->OnClick += {this, &StandInAdScreen::OnCloseClicked};
     SetShown(fullScreen, false);
     SetShown(banner, false);

@@ -7,7 +7,8 @@
 // SafeArea leaves for it.
 //
 // It finds the network behind the advertising facade's adapter; with any
-// other adapter it shows nothing.
+// other adapter it shows nothing. It lives through scene loads (the launcher
+// scene places it), since an interstitial is shown as the game scene reloads.
 //
 // Authored fields: "fullScreen" (node shown while an advertisement is up),
 // "title" (Text naming the kind), "countdown" (Text), "closeBtn" (Button),

@@ -7,12 +7,13 @@
 namespace Lurkwood::UI {
 
 void ReloadGameScene() {
-    auto* startUp = Vantoril::GameCore::ServiceLocator::TryGet<Views::GameStartUp>();
-    if (!startUp) {
-        Vantoril::DebugUtils::Vantlog::Log("Reload requested without a game scene");
+    // The start-up unregisters itself as it reloads, so a second tap in the
+    // same frame finds none.
+    if (auto* startUp = Vantoril::GameCore::ServiceLocator::TryGet<Views::GameStartUp>()) {
+        startUp->Reload();
         return;
     }
-    startUp->Reload();
+    Vantoril::DebugUtils::Vantlog::Log("Reload requested without a game scene");
 }
 
 }  // namespace Lurkwood::UI
