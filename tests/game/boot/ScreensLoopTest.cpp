@@ -15,6 +15,7 @@
 #include "framework/levels/LevelData.hpp"
 #include "framework/levels/LevelManager.hpp"
 #include "game/boot/Game.hpp"
+#include "game/ui/HintPopup.hpp"
 #include "game/ui/LosePopup.hpp"
 #include "game/ui/PopupController.hpp"
 #include "game/ui/UIController.hpp"
@@ -143,8 +144,9 @@ TEST_F(ScreensLoopTest, WinMoveDoneNextThenLoseAndRetryThroughTheScreens) {
     ASSERT_TRUE(Click("DoneBtn"));
     ASSERT_TRUE(RunUntil(
         [&] {
+            // On the first levels a loss brings the hint, for free, instead.
             return dynamic_cast<Lurkwood::UI::LosePopup*>(Top()) ||
-                   Top() && Top()->gameObject().Name() == "HintPopup";
+                   dynamic_cast<Lurkwood::UI::HintPopup*>(Top());
         },
         30));
     Seconds(0.5);
