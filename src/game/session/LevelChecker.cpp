@@ -42,9 +42,9 @@ std::vector<CatalogueLevel> CatalogueLevels(const std::filesystem::path& assetRo
 // A nudge of the stick starts the countdown; Done follows at once, before
 // the player could have reached anything.
 InputScript IdleScript() {
-    return InputScript({{0.0, Platform::Vector2{0.3f, 0.0f}, {}},
-                        {0.2, Platform::Vector2{0.0f, 0.0f}, {}},
-                        {1.0, std::nullopt, "done"}});
+    return InputScript({{0.0, Platform::Vector2{0.3f, 0.0f}, {}, {}},
+                        {0.2, Platform::Vector2{0.0f, 0.0f}, {}, {}},
+                        {1.0, std::nullopt, "done", {}}});
 }
 
 // An idle tutorial never ends; a few seconds show that it was not won.
