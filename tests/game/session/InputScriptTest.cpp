@@ -48,8 +48,8 @@ TEST(InputScriptTest, ReadsJoystickAndPressEventsInFileOrderAtEqualTimes) {
 TEST(InputScriptTest, ARecordedScriptReadsBackToTheBit) {
     // Values no short decimal gives exactly: a frame of a measured length
     // and a direction from a stick.
-    const InputScript recorded({{0, Platform::Vector2(0.0264726933f, 0.999649644f), ""},
-                                {0.0171234, std::nullopt, "done"}},
+    const InputScript recorded({{0, Platform::Vector2(0.0264726933f, 0.999649644f), "", ""},
+                                {0.0171234, std::nullopt, "done", ""}},
                                {1.0f / 60.0f, 0.0171234f, 0.1f / 3.0f},
                                // Above 2^53: a seed read as a double would come back changed.
                                18446744073709551557ull);
@@ -188,7 +188,7 @@ TEST_F(InputScriptFileTest, ARecordingLongerThanAnHourLoads) {
     std::vector<float> frames(90 * 60 * 60, 1.0f / 60.0f);
     for (std::size_t i = 0; i < frames.size(); i += 7) frames[i] = 0.0171234f;
     const auto file = dir / "long.json";
-    InputScript({{0, Platform::Vector2(0, 1), ""}}, frames).Save(file);
+    InputScript({{0, Platform::Vector2(0, 1), "", ""}}, frames).Save(file);
     ASSERT_GT(std::filesystem::file_size(file), std::size_t{4} << 20);
     EXPECT_EQ(InputScript::Load(file).FrameTimes().size(), frames.size());
 }
