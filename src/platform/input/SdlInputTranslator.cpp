@@ -7,6 +7,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/Screen.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace Platform {
 
@@ -184,7 +185,12 @@ void SdlInputTranslator::OnControllerRemoved(std::int32_t instance) {
 WindowSignal SdlInputTranslator::OnControllerButton(const SDL_Event& event) {
     switch (event.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_A:
+            // Done in a level; the focused button while a popup takes the pad.
             input.PressButton(std::string(kDoneButton));
+            input.PressButton(UiSystem::kSubmitButton);
+            return WindowSignal::None;
+        case SDL_CONTROLLER_BUTTON_B:
+            input.PressButton(UiSystem::kCancelButton);
             return WindowSignal::None;
         case SDL_CONTROLLER_BUTTON_START:
             return WindowSignal::TogglePause;

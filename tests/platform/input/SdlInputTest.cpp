@@ -13,6 +13,7 @@
 #include "platform/app/WindowDriver.hpp"
 #include "platform/input/InputFixture.hpp"
 #include "platform/scene/Component.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace InputTests {
 namespace {
@@ -282,13 +283,17 @@ TEST_F(SdlGamepadTest, TheLeftStickSteersWithYUp) {
     ExpectNear(Input::Joystick(), {0, 0});
 }
 
-TEST_F(SdlGamepadTest, APressesDoneAndStartPauses) {
+TEST_F(SdlGamepadTest, APressesDoneOrTheFocusedButtonBGoesBackAndStartPauses) {
     Button(SDL_CONTROLLER_BUTTON_A, true);
     Turn();
     EXPECT_TRUE(Input::WasPressed("done"));
+    EXPECT_TRUE(Input::WasPressed(UiSystem::kSubmitButton)) << "a popup's focused button";
     Button(SDL_CONTROLLER_BUTTON_A, false);
     Turn();
     EXPECT_FALSE(Input::WasPressed("done"));
+    Button(SDL_CONTROLLER_BUTTON_B, true);
+    Turn();
+    EXPECT_TRUE(Input::WasPressed(UiSystem::kCancelButton)) << "a popup's back";
     Button(SDL_CONTROLLER_BUTTON_START, true);
     Turn();
     EXPECT_TRUE(driver->Paused());
