@@ -28,6 +28,7 @@
 #include "platform/log/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/templates/TemplateLibrary.hpp"
+#include "support/ReadyServices.hpp"
 
 namespace {
 
@@ -37,20 +38,8 @@ using Vantoril::GameCore::ServiceLocator;
 
 const std::filesystem::path kAssets = std::filesystem::path(LURKWOOD_TEST_DATA) / "session";
 
-class ReadyAnalytics final : public Vantoril::AnalyticsSystem::IAnalytics {
-public:
-    void Initialize(std::function<void()> onCompleted) override { onCompleted(); }
-    void LogEvent(const std::string&, const Param&) override {}
-};
-
-class ReadyRemoteConfig final : public Platform::IRemoteConfigService {
-public:
-    void SetDefaultsAsync(Platform::RemoteConfigDefaults, std::function<void()> next) override {
-        next();
-    }
-    void FetchAndActivateAsync(std::function<void(bool)> next) override { next(false); }
-    Platform::RemoteConfigValue GetValue(const std::string&) const override { return {}; }
-};
+using Testing::ReadyAnalytics;
+using Testing::ReadyRemoteConfig;
 
 class GameBootTest : public ::testing::Test {
 protected:

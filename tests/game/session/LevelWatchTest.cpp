@@ -19,17 +19,15 @@
 #include "platform/app/HeadlessDriver.hpp"
 #include "platform/files/ScratchDirectory.hpp"
 #include "platform/log/Log.hpp"
+#include "support/ReadyServices.hpp"
 
 namespace GameSessionTests {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ReadyAnalytics final : public Vantoril::AnalyticsSystem::IAnalytics {
-public:
-    void Initialize(std::function<void()> onCompleted) override { onCompleted(); }
-    void LogEvent(const std::string&, const Param&) override {}
-};
+using Testing::ReadyAnalytics;
+using Testing::ReadyRemoteConfig;
 
 class LevelWatchTest : public ::testing::Test {
 protected:
@@ -41,6 +39,7 @@ protected:
         options.services.dataDir = scratch.Path() / "data";
         options.services.withoutServiceDelays = true;
         options.services.analytics.push_back(std::make_unique<ReadyAnalytics>());
+        options.services.remoteConfig = std::make_unique<ReadyRemoteConfig>();
         options.services.mediation = std::make_unique<Vantoril::AdsSystem::OfflineMediation>();
         game = std::make_unique<Lurkwood::Game>(std::move(options));
         driver = std::make_unique<Platform::HeadlessDriver>(game->Engine());
