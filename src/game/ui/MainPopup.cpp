@@ -4,6 +4,7 @@
 #include "framework/levels/LevelData.hpp"
 #include "framework/ui/BasePopupController.hpp"
 #include "game/ui/AdRequests.hpp"
+#include "game/ui/ChangeSkinUI.hpp"
 #include "game/ui/HintPopup.hpp"
 #include "game/ui/LevelControls.hpp"
 #include "game/ui/LevelTimer.hpp"
@@ -32,6 +33,7 @@ void MainPopup::Read(Platform::FieldReader& fields) {
     BasePopup::Read(fields);
     fields.Reference("levelText", levelText);
     fields.Reference("levelTimer", levelTimer);
+    fields.Reference("changeSkinUI", changeSkinUI);
     fields.Reference("skinButtons", skinButtons);
     fields.Reference("dragToMove", dragToMove);
     fields.Reference("doneBtn", doneBtn);
@@ -49,6 +51,7 @@ void MainPopup::AfterInstantiate() {
     const auto* data = level ? level->GetLevelData() : nullptr;
     if (levelText && data) levelText->SetText(data->DisplayLabel());
     if (levelTimer && level) levelTimer->Initialize(*level);
+    if (changeSkinUI) changeSkinUI->Initialize();
     skinButtonsHidden = false;
     Subscribe(true);
     LateUpdate();
@@ -71,6 +74,7 @@ void MainPopup::Subscribe(bool on) {
 void MainPopup::CleanUp() {
     Subscribe(false);
     if (levelTimer) levelTimer->CleanUp();
+    if (changeSkinUI) changeSkinUI->CleanUp();
     level = nullptr;
     controls = nullptr;
 }
@@ -90,6 +94,8 @@ void MainPopup::LateUpdate() {
 void MainPopup::HideSkinButtons() {
     skinButtonsHidden = true;
     OnSkinButtonsHidden.Raise();
+    // The group slides itself away and stays active, out of sight.
+    if (changeSkinUI) changeSkinUI->SlideOff();
     if (!skinButtons) return;
     auto* rect = skinButtons->GetComponent<Platform::RectTransform>();
     if (!rect) {

@@ -3,11 +3,13 @@
 // the move prompt, the skin buttons and the Done, hint, pause and reload
 // buttons. What shows when comes from the UIController's LevelControls; this
 // popup puts it on screen and answers the buttons. When the player phase
-// starts the skin buttons slide off the bottom of the screen and
-// OnSkinButtonsHidden is raised for whoever drives them.
+// starts OnSkinButtonsHidden is raised and the skin buttons leave: the
+// ChangeSkinUI group slides off by itself; a plain "skinButtons" node slides
+// off the bottom of the screen and is switched off.
 //
 // Authored fields: "levelText" (Text), "levelTimer" (LevelTimer),
-// "skinButtons" (node), "dragToMove" (node), "doneBtn", "hintBtn",
+// "changeSkinUI" (ChangeSkinUI) or "skinButtons" (node), "dragToMove"
+// (node), "doneBtn", "hintBtn",
 // "pauseBtn", "reloadBtn" (Buttons), plus those of BasePopup.
 #include "framework/ui/BasePopup.hpp"
 #include "platform/scene/Event.hpp"
@@ -22,6 +24,7 @@ class ILevel;
 
 namespace Lurkwood::UI {
 
+class ChangeSkinUI;
 class LevelControls;
 class LevelTimer;
 
@@ -35,6 +38,7 @@ public:
 
     Platform::Text* levelText = nullptr;
     LevelTimer* levelTimer = nullptr;
+    ChangeSkinUI* changeSkinUI = nullptr;
     Platform::GameObject* skinButtons = nullptr;
     Platform::GameObject* dragToMove = nullptr;
     Platform::Button* doneBtn = nullptr;

@@ -5,6 +5,7 @@
 
 #include "platform/input/Input.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/Screen.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
@@ -149,6 +150,10 @@ Button* UiSystem::FindButton(std::string_view name) {
             const Vector2 at =
                 rt ? PressPoint(*rt)
                    : Vector2(e->rect.x + e->rect.width * 0.5f, e->rect.y + e->rect.height * 0.5f);
+            // A button slid off the screen is out of a pointer's reach.
+            if (at.x < 0 || at.y < 0 || at.x > static_cast<float>(Screen::Width()) ||
+                at.y > static_cast<float>(Screen::Height()))
+                continue;
             if (FindHandler<IPointerClickHandler>(Raycast(at)) == &button->gameObject())
                 return button;
         }
