@@ -38,26 +38,15 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "support/ReadyServices.hpp"
 
 namespace {
 
 using Lurkwood::Game;
 using Vantoril::GameCore::ServiceLocator;
 
-class ReadyAnalytics final : public Vantoril::AnalyticsSystem::IAnalytics {
-public:
-    void Initialize(std::function<void()> onCompleted) override { onCompleted(); }
-    void LogEvent(const std::string&, const Param&) override {}
-};
-
-class ReadyRemoteConfig final : public Platform::IRemoteConfigService {
-public:
-    void SetDefaultsAsync(Platform::RemoteConfigDefaults, std::function<void()> next) override {
-        next();
-    }
-    void FetchAndActivateAsync(std::function<void(bool)> next) override { next(false); }
-    Platform::RemoteConfigValue GetValue(const std::string&) const override { return {}; }
-};
+using Testing::ReadyAnalytics;
+using Testing::ReadyRemoteConfig;
 
 class ScreensLoopTest : public ::testing::Test {
 protected:
