@@ -45,6 +45,7 @@ public:
     [[nodiscard]] bool Affords(std::size_t bytes) const {
         return bytes <= StorageCodec::kMaxDecodedBytes - spent;
     }
+
 private:
     std::size_t spent = 0;
 };

@@ -26,8 +26,8 @@
 #include "platform/scene/Engine.hpp"
 #include "platform/sdk/BuildSettings.hpp"
 #include "platform/templates/TemplateLibrary.hpp"
-#include "platform/ui/UiSystem.hpp"
 #include "platform/templates/TemplateSceneSource.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace Lurkwood {
 
