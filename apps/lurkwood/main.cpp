@@ -17,6 +17,7 @@
 #include "game/session/ValidateLevelsCommand.hpp"
 #include "platform/app/HeadlessDriver.hpp"
 #include "platform/files/AssetDirectory.hpp"
+#include "platform/log/Log.hpp"
 
 namespace {
 
@@ -180,6 +181,8 @@ int main(int argc, char** argv) {
     if (*validateCommand)
         return Lurkwood::Session::RunValidateLevelsCommand(validate, std::cout, std::cerr);
     Platform::QuitSignal::Install();
+    // A level run prints the game's log lines unless asked to print only its summary.
+    if (options.quiet) Platform::Log::SetConsoleEnabled(false);
     level.inputFile = input;
     level.reportFile = report;
     level.recordFile = record;
