@@ -42,12 +42,7 @@ void BM_RenderLargestLevel(benchmark::State& state, int width, int height, bool 
     const auto data = std::filesystem::temp_directory_path() / "lurkwood-render-bench";
     std::filesystem::remove_all(data);
     try {
-        Platform::Window window({.title = "bench",
-                                 .width = width,
-                                 .height = height,
-                                 .resizable = false,
-                                 .vsync = false,
-                                 .hidden = true});
+        Platform::Window window(Platform::WindowOptions::Offscreen("bench", width, height));
         Platform::Renderer renderer(Platform::Renderer::ForWindow(window));
         renderer.SetDevelopmentView(dev);
         Lurkwood::Render::LevelPicture picture(renderer);

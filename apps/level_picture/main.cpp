@@ -75,12 +75,7 @@ int main(int argc, char** argv) {
             options.script =
                 Lurkwood::Session::InputScript::Parse(nlohmann::json::parse(file), input);
         }
-        Platform::Window window({.title = "level_picture",
-                                 .width = width,
-                                 .height = height,
-                                 .resizable = false,
-                                 .vsync = false,
-                                 .hidden = true});
+        Platform::Window window(Platform::WindowOptions::Offscreen("level_picture", width, height));
         Platform::Renderer renderer(Platform::Renderer::ForWindow(window));
         renderer.SetDevelopmentView(dev);
         Lurkwood::Render::LevelPicture picture(renderer);

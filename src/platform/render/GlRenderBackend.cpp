@@ -116,12 +116,18 @@ void Attribute(GLuint index, GLint size, GLsizei stride, std::size_t offset) {
     glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
 }
 
-Stream MakeSpriteStream() {
+// Left bound so the caller's attribute layout lands on this pair.
+Stream MakeBoundStream() {
     Stream s;
     glGenVertexArrays(1, &s.vao);
     glGenBuffers(1, &s.vbo);
     glBindVertexArray(s.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    return s;
+}
+
+Stream MakeSpriteStream() {
+    Stream s = MakeBoundStream();
     constexpr auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
     Attribute(0, 3, stride, offsetof(SpriteVertex, position));
     Attribute(1, 2, stride, offsetof(SpriteVertex, corner));
@@ -131,11 +137,7 @@ Stream MakeSpriteStream() {
 }
 
 Stream MakeLineStream() {
-    Stream s;
-    glGenVertexArrays(1, &s.vao);
-    glGenBuffers(1, &s.vbo);
-    glBindVertexArray(s.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    Stream s = MakeBoundStream();
     constexpr auto stride = static_cast<GLsizei>(sizeof(LineVertex));
     Attribute(0, 3, stride, offsetof(LineVertex, position));
     Attribute(1, 4, stride, offsetof(LineVertex, color));

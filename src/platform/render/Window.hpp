@@ -18,6 +18,7 @@
 // One window at a time; it initialises SDL's video part and quits it again.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace Platform {
 
@@ -28,6 +29,17 @@ struct WindowOptions {
     bool resizable = true;
     bool vsync = true;
     bool hidden = false;
+
+    // A window never shown, of a fixed size and unsynced: for drawing
+    // pictures and measuring frames rather than for playing.
+    static WindowOptions Offscreen(std::string title, int width, int height) {
+        return {.title = std::move(title),
+                .width = width,
+                .height = height,
+                .resizable = false,
+                .vsync = false,
+                .hidden = true};
+    }
 };
 
 class Window {
