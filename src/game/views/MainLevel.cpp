@@ -17,7 +17,6 @@
 #include "platform/render/Camera.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/templates/FieldReader.hpp"
-#include "platform/time/Time.hpp"
 
 namespace Lurkwood::Views {
 
@@ -34,16 +33,6 @@ MainLevel::~MainLevel() {
 void MainLevel::Read(Platform::FieldReader& fields) {
     fields.Reference("navMeshEnemy", navMeshEnemy);
     fields.Reference("navMeshLadder", navMeshLadder);
-}
-
-double MainLevel::Now() const {
-    return Platform::Time::GameTime();
-}
-
-// The difference is taken before narrowing: the clock itself as a float
-// would lose precision the longer the game has run.
-float MainLevel::LevelTime() const {
-    return static_cast<float>(Now() - startTime);
 }
 
 void MainLevel::Initialize() {

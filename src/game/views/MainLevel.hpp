@@ -16,8 +16,7 @@
 #include <vector>
 
 #include "framework/core/Timer.hpp"
-#include "game/views/ILevel.hpp"
-#include "game/views/Level.hpp"
+#include "game/views/PlayableLevel.hpp"
 #include "platform/math/Math.hpp"
 #include "platform/time/Routine.hpp"
 
@@ -37,7 +36,7 @@ class Ladder;
 class LadderPlaceHolder;
 class Player2;
 
-class MainLevel final : public Level, public ILevel {
+class MainLevel final : public PlayableLevel {
 public:
     ~MainLevel() override;
 
@@ -51,11 +50,7 @@ public:
     void Initialize() override;
     void CleanUp() override;
 
-    Vantoril::LevelSystem::LevelData* GetLevelData() const override { return levelData; }
-    void SetLevelData(Vantoril::LevelSystem::LevelData* data) override { levelData = data; }
     Vantoril::GameCore::Timer* PlayerTimer() const override { return playerTimer.get(); }
-    float StartTime() const override { return static_cast<float>(startTime); }
-    GameState State() const override { return state; }
 
     void ForceTimeUp() override;
     void OnGameEnd(bool win) override;
@@ -99,9 +94,6 @@ private:
     // After two seconds of real time: the camera frames the result and the
     // interface hears of it.
     void AnnounceEnd(bool win, bool reframeOnPlayer);
-    double Now() const;
-    // Game seconds since the player phase started.
-    float LevelTime() const;
 
     Player2* player = nullptr;
     std::vector<Enemy*> enemies;
@@ -110,9 +102,7 @@ private:
     std::vector<Ladder*> ladders;
     std::vector<LadderPlaceHolder*> ladderPlaceHolders;
     CameraController* cameraController = nullptr;
-    GameState state = GameState::Loading;
     std::unique_ptr<Vantoril::GameCore::Timer> playerTimer;
-    double startTime = 0;
     bool playerRegistered = false;
     bool cameraRegistered = false;
 };

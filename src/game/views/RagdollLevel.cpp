@@ -10,7 +10,6 @@
 #include "platform/physics/Rope.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/time/Time.hpp"
 
 namespace Lurkwood::Views {
 
@@ -20,16 +19,6 @@ RagdollLevel::~RagdollLevel() {
     // Destroyed without CleanUp, the countdown must not run on the persistent runner.
     if (playerTimer) playerTimer->Stop();
     if (cameraRegistered) ServiceLocator::Unregister<CameraController>();
-}
-
-double RagdollLevel::Now() const {
-    return Platform::Time::GameTime();
-}
-
-// The difference is taken before narrowing: the clock itself as a float
-// would lose precision the longer the game has run.
-float RagdollLevel::LevelTime() const {
-    return static_cast<float>(Now() - startTime);
 }
 
 void RagdollLevel::Initialize() {

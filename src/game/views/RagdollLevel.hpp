@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "framework/core/Timer.hpp"
-#include "game/views/ILevel.hpp"
-#include "game/views/Level.hpp"
+#include "game/views/PlayableLevel.hpp"
 
 namespace Lurkwood::Views {
 
@@ -21,18 +20,14 @@ class CameraController;
 class CanBeGrabbedObject;
 class Player;
 
-class RagdollLevel final : public Level, public ILevel {
+class RagdollLevel final : public PlayableLevel {
 public:
     ~RagdollLevel() override;
 
     void Initialize() override;
     void CleanUp() override;
 
-    Vantoril::LevelSystem::LevelData* GetLevelData() const override { return levelData; }
-    void SetLevelData(Vantoril::LevelSystem::LevelData* data) override { levelData = data; }
     Vantoril::GameCore::Timer* PlayerTimer() const override { return playerTimer.get(); }
-    float StartTime() const override { return static_cast<float>(startTime); }
-    GameState State() const override { return state; }
 
     void ForceTimeUp() override;
     // Ends the player phase with this outcome.
@@ -51,16 +46,11 @@ private:
     // Lets go of any prop and takes the joystick away; the figure keeps its balance.
     void StopPlayer();
     void End(bool win, float remaining);
-    double Now() const;
-    // Game time since the player phase began.
-    float LevelTime() const;
 
     Player* player = nullptr;
     CameraController* cameraController = nullptr;
     std::vector<CanBeGrabbedObject*> props;
     std::unique_ptr<Vantoril::GameCore::Timer> playerTimer;
-    GameState state = GameState::Loading;
-    double startTime = 0;
     bool cameraRegistered = false;
 };
 

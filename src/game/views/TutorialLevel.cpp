@@ -11,7 +11,6 @@
 #include "platform/physics/Rope.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/time/Time.hpp"
 
 namespace Lurkwood::Views {
 
@@ -22,16 +21,6 @@ TutorialLevel::~TutorialLevel() {
     // objects that outlive it or keep its rig registered.
     Unsubscribe();
     if (cameraRegistered) ServiceLocator::Unregister<CameraController>();
-}
-
-double TutorialLevel::Now() const {
-    return Platform::Time::GameTime();
-}
-
-// The difference is taken before narrowing: the clock itself as a float
-// would lose precision the longer the game has run.
-float TutorialLevel::LevelTime() const {
-    return static_cast<float>(Now() - startTime);
 }
 
 void TutorialLevel::Initialize() {

@@ -14,8 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "game/views/ILevel.hpp"
-#include "game/views/Level.hpp"
+#include "game/views/PlayableLevel.hpp"
 #include "platform/scene/Event.hpp"
 #include "platform/scene/Object.hpp"
 
@@ -30,19 +29,15 @@ class CameraController;
 class CanBeGrabbedObject;
 class Player2;
 
-class TutorialLevel : public Level, public ILevel {
+class TutorialLevel : public PlayableLevel {
 public:
     ~TutorialLevel() override;
 
     void Initialize() override;
     void CleanUp() override;
 
-    Vantoril::LevelSystem::LevelData* GetLevelData() const override { return levelData; }
-    void SetLevelData(Vantoril::LevelSystem::LevelData* data) override { levelData = data; }
     // A tutorial has no countdown, so the HUD shows neither timer nor Done.
     Vantoril::GameCore::Timer* PlayerTimer() const override { return nullptr; }
-    float StartTime() const override { return static_cast<float>(startTime); }
-    GameState State() const override { return state; }
 
     // Without a countdown there is nothing to end early.
     void ForceTimeUp() override {}
@@ -87,12 +82,7 @@ private:
     // After two seconds of real time: the camera frames the result and the
     // interface hears of it.
     void AnnounceEnd(bool win);
-    double Now() const;
-    // Game seconds since the player phase started.
-    float LevelTime() const;
 
-    GameState state = GameState::Loading;
-    double startTime = 0;
     bool cameraRegistered = false;
     std::vector<Subscription> subscriptions;
 };
