@@ -69,8 +69,12 @@ void StandInAdScreen::Update() {
     secondsLeft = std::max(0.0f, watch - static_cast<float>(service->FullScreenAdSeconds()));
     if (countdown) {
         countdown->gameObject().SetActive(secondsLeft > 0);
-        countdown->SetText(std::to_string(static_cast<int>(std::ceil(secondsLeft))) +
-                           " 秒后可领取奖励");
+        // The label reads whole seconds: build it again only when that changes.
+        const int whole = static_cast<int>(std::ceil(secondsLeft));
+        if (whole != countdownShown) {
+            countdownShown = whole;
+            countdown->SetText(std::to_string(whole) + " 秒后可领取奖励");
+        }
     }
     if (closeBtn) closeBtn->gameObject().SetActive(secondsLeft <= 0);
 }

@@ -52,6 +52,7 @@ private:
     Platform::AdNetworkService* network = nullptr;
     Platform::FullScreenAdKind showing = Platform::FullScreenAdKind::None;
     float secondsLeft = 0;
+    int countdownShown = -1;  // whole seconds the countdown label reads; -1: never set
 };
 
 }  // namespace Vantoril::AdsSystem
