@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         SolvedCase{"Level2_03", "2-03", {}, 3, TurnRoute::Partial, nullptr},
         SolvedCase{
             "Level3_04", "3-04", {}, 3, TurnRoute::Partial, "Store door opened with Store key"},
-        // The key lies east in the mirrored store.
+        // The store faces the shelter across the yard, its key by the south wall.
         SolvedCase{
             "Level3_05", "3-05", {}, 3, TurnRoute::Partial, "Store door opened with Store key"},
         SolvedCase{"Level4_01", "4-01", {}, 3, TurnRoute::Partial, nullptr},
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The store's own crate pulled into the inner doorway leaves the
         // store, and its ladder, open.
         TrapCase{"Level2_02InnerDoorway", "2-02", "2-02.trap-1", "Ladder 1"},
-        TrapCase{"Level2_05InnerDoorwayMirrored", "2-05", "2-05.trap-1", "Ladder 1"},
+        TrapCase{"Level2_05InnerDoorwayStoreFacingEast", "2-05", "2-05.trap-1", "Ladder 1"},
         // As in 2-01: the ladder in and the shelter shut, but the nook left
         // open.
         TrapCase{"Level2_03NookLeftOpen", "2-03", "2-03.trap-1", "Nook ladder"},
