@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     std::string level = "1-01", out = "level.png", size = "1280x720", skin, input;
     std::filesystem::path assets = LURKWOOD_ASSET_DIR;
     double at = 1.0;
-    bool dev = false, solved = false;
+    bool dev = false, solved = false, noInterface = false;
     app.add_option("--level", level, "a level id or template name");
     app.add_option("--out", out, "the PNG to write");
     app.add_option("--at", at, "level time of the picture, in seconds");
@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     app.add_option("--input", input, "an input script to play up to that moment");
     app.add_option("--assets", assets, "the asset folder");
     app.add_flag("--dev", dev, "the development view: navigation mesh and debug lines");
+    app.add_flag("--no-interface", noInterface,
+                 "draw the scene without the level's controls and screens over it");
     app.add_flag("--solved", solved,
                  "draw the end of the player's part instead of --at; --input defaults to "
                  "the level's solution");
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
         renderer.SetDevelopmentView(dev);
         Lurkwood::Render::LevelPicture picture(renderer);
         picture.skin = skin;
+        picture.showInterface = !noInterface;
         const auto write = [&](Platform::Engine&) { renderer.Screenshot(out); };
         if (!solved) {
             picture.Shoot(options, at, write);

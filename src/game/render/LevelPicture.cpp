@@ -1,13 +1,32 @@
 #include "game/render/LevelPicture.hpp"
 
+#include <vector>
+
 #include "framework/skins/Skin.hpp"
 #include "platform/app/HeadlessDriver.hpp"
+#include "platform/ui/Canvas.hpp"
 
 namespace Lurkwood::Render {
 
 void ShowSkin(Platform::Engine& engine, const std::string& skin) {
     for (auto* model : engine.FindObjectsOfType<Vantoril::SkinSystem::Skin>(true))
         model->Toggle(model->DataId() == skin);
+}
+
+void LevelPicture::RenderShot(Platform::Engine& engine) {
+    if (showInterface) {
+        renderer->Render(engine);
+        return;
+    }
+    // Only for this frame: the run goes on with its interface as it was.
+    std::vector<Platform::Canvas*> hidden;
+    for (auto* canvas : engine.FindObjectsOfType<Platform::Canvas>())
+        if (canvas->Enabled()) {
+            canvas->SetEnabled(false);
+            hidden.push_back(canvas);
+        }
+    renderer->Render(engine);
+    for (auto* canvas : hidden) canvas->SetEnabled(true);
 }
 
 Session::RunResult LevelPicture::Shoot(Session::RunOptions options, double atSeconds,
@@ -25,7 +44,10 @@ Session::RunResult LevelPicture::Shoot(Session::RunOptions options, double atSec
         const bool due = !shotTaken && levelTime + 1e-9 >= atSeconds;
         levelTime += frameTime;
         if (!due && !renderEveryFrame) return;
-        renderer->Render(engine);
+        if (due)
+            RenderShot(engine);
+        else
+            renderer->Render(engine);
         if (onRendered) onRendered(engine);
         if (!due) return;
         shotTaken = true;
@@ -44,7 +66,10 @@ Session::RunResult LevelPicture::ShootAtPhase(Session::RunOptions options, Views
         if (!due && !renderEveryFrame) return;
         Platform::Engine& engine = Platform::Engine::Get();
         if (!skin.empty()) ShowSkin(engine, skin);
-        renderer->Render(engine);
+        if (due)
+            RenderShot(engine);
+        else
+            renderer->Render(engine);
         if (onRendered) onRendered(engine);
         if (!due) return;
         shotTaken = true;

@@ -26,6 +26,9 @@ public:
     std::string skin;
     // Draws every frame, not only the moments asked for (benchmarks).
     bool renderEveryFrame = false;
+    // Off: the moments asked for show the scene without the level's
+    // controls over it (hint pictures, which a popup shows).
+    bool showInterface = true;
     // Told of every frame drawn, after Render (measurements).
     std::function<void(Platform::Engine&)> onRendered;
 
@@ -42,6 +45,9 @@ public:
                                     const std::function<void(Platform::Engine&)>& shot);
 
 private:
+    // Renders one frame, without the interface when showInterface is off.
+    void RenderShot(Platform::Engine& engine);
+
     Platform::Renderer* renderer;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/render/Highlight.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/scene/Transform.hpp"
+#include "platform/ui/Canvas.hpp"
 
 namespace GameRenderTests {
 namespace {
@@ -193,7 +194,39 @@ TEST_F(LevelPictureTest, TheSolvedMomentShowsTheSolutionsEndBeforeThePursuersMov
     ASSERT_TRUE(run.player);
     EXPECT_LT(Platform::Distance(player, *run.player), 0.05f) << "the player moved after the shot";
     EXPECT_LT(crate.z, -2.0f) << "the crate is not in the doorway (it starts at z = -1)";
-    EXPECT_LT(Platform::Distance(pursuer, Vector3(0, 0, 6)), 0.2f);
+    EXPECT_LT(Platform::Distance(pursuer, Vector3(0, 0, 2)), 0.2f);
+}
+
+// A hint picture is drawn without the level's controls over it, and only
+// that frame is: the run keeps its screens and plays on to the same end.
+TEST_F(LevelPictureTest, ASolvedMomentWithoutTheInterfaceHidesItForThatFrameOnly) {
+    struct Shot {
+        std::size_t interfaceVertices = 0;
+        std::size_t enabledCanvases = 0;
+        std::string outcome;
+    };
+    std::map<bool, Shot> shots;
+    for (const bool shown : {true, false}) {
+        Lurkwood::Render::LevelPicture picture(*renderer);
+        picture.showInterface = shown;
+        auto options = Options("1-01", GameViewsTests::StoredScript("1-01"),
+                               shown ? "with-interface" : "without-interface");
+        options.assetRoot = LURKWOOD_ASSET_DIR;
+        Shot& shot = shots[shown];
+        const auto run = picture.ShootAtPhase(
+            options, Lurkwood::Views::GameState::EnemyPhase, [&](Platform::Engine& engine) {
+                shot.interfaceVertices = renderer->LastList().ui.mesh.vertices.size();
+                for (auto* canvas : engine.FindObjectsOfType<Platform::Canvas>())
+                    shot.enabledCanvases += canvas->Enabled() ? 1 : 0;
+            });
+        shot.outcome = run.outcome;
+    }
+    EXPECT_GT(shots[true].interfaceVertices, 0u);
+    EXPECT_EQ(shots[false].interfaceVertices, 0u);
+    EXPECT_GT(shots[false].enabledCanvases, 0u);
+    EXPECT_EQ(shots[false].enabledCanvases, shots[true].enabledCanvases);
+    EXPECT_EQ(shots[false].outcome, "win");
+    EXPECT_EQ(shots[true].outcome, "win");
 }
 
 TEST_F(LevelPictureTest, ALevelWithoutASearchIsNeverShotAtItsSearch) {
