@@ -66,30 +66,25 @@ TEST_F(ShippedLevelsDrawHeadlessTest, ALadderLeansOnlyWhereItWasSetUpAgainstAWal
     Lurkwood::RegisterGameComponents();
     struct Case {
         const char* level;
-        const char* events;
+        const char* events;  // null: the level's stored solution
         double at;
         bool leaning;
     };
     const Case cases[] = {
         {"levels/Test_Ladder", GameViewsTests::kMoveThenDone, 5.0, true},
-        {"3-02",
-         R"([{"t": 0.0, "joystick": [1, 0]}, {"t": 0.3, "joystick": [0, 1]},
-             {"t": 1.4, "joystick": [0, 0]}, {"t": 2.1, "joystick": [0.6, 0.8]},
-             {"t": 3.8, "joystick": [0, 0]}, {"t": 3.9, "joystick": [0, 1]},
-             {"t": 4.5, "joystick": [-1, 0]}, {"t": 8.0, "joystick": [0.6, -0.8]},
-             {"t": 13.5, "joystick": [-0.5, 0]}, {"t": 14.4, "joystick": [0, 1]},
-             {"t": 15.04, "joystick": [0, 0]}, {"t": 18.0, "press": "done"}])",
-         25.0, false},
+        {"4-04", nullptr, 25.0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         Platform::Renderer renderer(Platform::Renderer::Headless());
         Lurkwood::Render::LevelPicture picture(renderer);
-        auto options = Options(c.level, c.events, std::string("data-") + (c.leaning ? "1" : "0"));
+        const std::string events = c.events ? c.events : GameViewsTests::StoredScript(c.level);
+        auto options = Options(c.level, events, std::string("data-") + (c.leaning ? "1" : "0"));
         options.assetRoot = LURKWOOD_ASSET_DIR;
-        bool setUp = false;
+        bool shot = false, setUp = false;
         float pitch = 0;
         picture.Shoot(options, c.at, [&](Platform::Engine& engine) {
+            shot = true;
             auto* ladder = engine.FindObjectOfType<Lurkwood::Views::Ladder>();
             ASSERT_NE(ladder, nullptr);
             setUp = ladder->SetUp();
@@ -99,6 +94,7 @@ TEST_F(ShippedLevelsDrawHeadlessTest, ALadderLeansOnlyWhereItWasSetUpAgainstAWal
                 visual->transform().LocalRotation() * Platform::Vector3(0, 0, 1);
             pitch = glm::degrees(std::asin(along.y));
         });
+        ASSERT_TRUE(shot) << "the level ended before " << c.at << " s";
         EXPECT_EQ(setUp, c.leaning);
         if (c.leaning)
             EXPECT_NEAR(pitch, -Lurkwood::Views::Ladder::kLeanPitch, 0.5f);
