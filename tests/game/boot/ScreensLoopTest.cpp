@@ -6,60 +6,27 @@
 // skin buttons and a switch of the list flipped and found in the saved file.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
-
-#include "framework/ads/OfflineMediation.hpp"
 #include "framework/core/ServiceLocator.hpp"
 #include "framework/data/GameData.hpp"
 #include "framework/levels/ChapterData.hpp"
-#include "framework/levels/LevelData.hpp"
-#include "framework/levels/LevelManager.hpp"
 #include "framework/skins/SkinData.hpp"
 #include "framework/skins/SkinDataManager.hpp"
-#include "game/boot/Game.hpp"
+#include "game/boot/ScreensLoopFixture.hpp"
 #include "game/ui/ChangeSkinUI.hpp"
 #include "game/ui/HintPopup.hpp"
 #include "game/ui/LevelSelectPopup.hpp"
 #include "game/ui/LosePopup.hpp"
-#include "game/ui/PopupController.hpp"
-#include "game/ui/UIController.hpp"
 #include "game/ui/WinPopup.hpp"
 #include "game/views/GameStartUp.hpp"
-#include "game/views/ILevel.hpp"
-#include "platform/app/HeadlessDriver.hpp"
-#include "platform/files/ScratchDirectory.hpp"
-#include "platform/input/Input.hpp"
-#include "platform/log/Log.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/sdk/IRemoteConfigService.hpp"
-#include "platform/ui/Button.hpp"
 #include "platform/ui/RectTransform.hpp"
-#include "platform/ui/UiSystem.hpp"
-#include "support/ReadyServices.hpp"
 
 namespace {
 
-using Lurkwood::Game;
 using Vantoril::GameCore::ServiceLocator;
 
-using Testing::ReadyAnalytics;
-using Testing::ReadyRemoteConfig;
-
-class ScreensLoopTest : public ::testing::Test {
+class ScreensLoopTest : public BootTests::ScreensLoop {
 protected:
-    void SetUp() override {
-        Lurkwood::GameOptions options;
-        options.assetRoot = LURKWOOD_ASSET_DIR;
-        options.services.dataDir = scratch.Path();
-        options.services.analytics.push_back(std::make_unique<ReadyAnalytics>());
-        options.services.mediation = std::make_unique<Vantoril::AdsSystem::OfflineMediation>();
-        options.services.remoteConfig = std::make_unique<ReadyRemoteConfig>();
-        game = std::make_unique<Game>(std::move(options));
-        driver = std::make_unique<Platform::HeadlessDriver>(game->Engine());
-    }
     // From the launch into 1-02, the chapter's tutorials taken as played.
     void LaunchInto1_02() {
         ASSERT_TRUE(RunUntil([&] { return game->Level() != nullptr; }, 10));
@@ -68,42 +35,6 @@ protected:
         game->Catalogue().SetCurrentLevel(Find("1-02"));
         game->GameStartUp()->Reload();
         ASSERT_TRUE(RunUntil([&] { return game->Level() != nullptr; }, 10));
-    }
-    void TearDown() override {
-        Platform::Input::ClearScriptedJoystick();
-        driver.reset();
-        game.reset();
-    }
-    Vantoril::LevelSystem::LevelData* Find(const std::string& id) {
-        for (auto* level : game->Catalogue().LevelData())
-            if (level->Id() == id) return level;
-        ADD_FAILURE() << "no level " << id;
-        return nullptr;
-    }
-    // Frames until `done` holds, at most `seconds` of them.
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        int frames = 0;
-        const int limit = static_cast<int>(seconds / driver->FrameTime());
-        game->Run(*driver, [&] { return done() || ++frames > limit; });
-        return done();
-    }
-    void Seconds(double seconds) {
-        RunUntil([] { return false; }, seconds);
-    }
-    std::string LevelId() const {
-        auto* level = game->Level();
-        return level && level->GetLevelData() ? level->GetLevelData()->Id() : "";
-    }
-    // The top popup of the level's screens, or null.
-    Vantoril::UI::Popups::BasePopup* Top() const {
-        auto* ui = ServiceLocator::TryGet<Lurkwood::UI::UIController>();
-        auto* stack = ui ? ui->GetPopupController() : nullptr;
-        return stack ? stack->Current() : nullptr;
-    }
-    // A button a pointer can reach now, pressed as a click would.
-    bool Click(const std::string& name) {
-        auto* button = Platform::UiSystem::Current()->FindButton(name);
-        return button && button->Press();
     }
     // 1-02 won the demo's way, out behind the crate and back in, up to the
     // win popup's buttons.
@@ -119,22 +50,6 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return win->Animating(); }, 2));
         ASSERT_TRUE(RunUntil([&] { return !win->Animating(); }, 10));
     }
-    template <class T>
-    T* Screen() const {
-        auto* ui = ServiceLocator::TryGet<Lurkwood::UI::UIController>();
-        auto* stack = ui ? ui->GetPopupController() : nullptr;
-        return stack ? stack->GetComponentInChildren<T>(true) : nullptr;
-    }
-    void Walk(Platform::Vector2 direction, double seconds) {
-        Platform::Input::SetScriptedJoystick(direction);
-        Seconds(seconds);
-        Platform::Input::SetScriptedJoystick({0, 0});
-    }
-
-    Testing::ScratchDirectory scratch;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<Platform::HeadlessDriver> driver;
-    Platform::LogCapture log;
 };
 
 TEST_F(ScreensLoopTest, WinMoveDoneNextThenLoseAndRetryThroughTheScreens) {
