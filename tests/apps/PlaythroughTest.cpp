@@ -116,7 +116,7 @@ private:
     nlohmann::json events = nlohmann::json::array();
 };
 
-class PlaythroughTest : public ::testing::Test {
+class LaunchPlaythroughTest : public ::testing::Test {
 protected:
     void SetUp() override {
         catalogue =
@@ -206,7 +206,7 @@ DecodedSave Decode(const std::filesystem::path& save, const std::filesystem::pat
     return out;
 }
 
-TEST_F(PlaythroughTest, EveryLevelInOrderByItsSolutionEveryChapterBoughtWithStars) {
+TEST_F(LaunchPlaythroughTest, EveryLevelInOrderByItsSolutionEveryChapterBoughtWithStars) {
     const std::int64_t reload = ReloadFrames();
     ASSERT_GT(reload, 0);
 
