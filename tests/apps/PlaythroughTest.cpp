@@ -43,8 +43,9 @@ namespace {
 using Vantoril::LevelSystem::LevelManager;
 
 const std::filesystem::path kAssets = LURKWOOD_ASSET_DIR;
-// Headless frames step by this much; every time the script names is a whole
-// frame of it, so no event falls between two frames by rounding.
+// Headless frames step by this much. Clicks and level starts fall on whole
+// frames of it, so each solution keeps its own offsets from its level's
+// first frame, as the level checker plays it.
 constexpr double kFrame = Platform::HeadlessDriver::kDefaultFrameTime;
 // From a level's last scripted move to its win popup's buttons: the slowest
 // pursuers' search (some 8 s on the shipped levels), the level's end event two
