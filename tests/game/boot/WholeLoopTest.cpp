@@ -1,8 +1,8 @@
 // The shipped game in one run from its launch with a fresh save, over a
 // network that always has an advertisement: the first chapter's tutorials
 // and levels by their stored solutions, the rating prompt after the fourth
-// win, a loss with the free hint of the first levels, a later loss with a
-// hint and then a skip for rewarded advertisements, the level list's guided
+// win, a loss with the free hint of the first levels, later losses retried,
+// then a hint and a skip for rewarded advertisements, the level list's guided
 // unlock of the second chapter with stars and the third chapter bought with
 // an advertisement, its switches, the next chapter opened at its tutorial,
 // where a skin is unlocked and changed; and at the end the save read back
@@ -167,9 +167,10 @@ TEST_F(WholeLoopTest, FromTheLaunchThroughEveryScreenToTheSavedState) {
         ASSERT_NO_FATAL_FAILURE(PressAndWin("NextBtn", *levels[i]));
     }
 
-    // Later a loss brings the lose popup: a hint for an advertisement, which
-    // retries; lost again, the hint is no longer offered and a skip for an
-    // advertisement moves on to the next level.
+    // Later a loss brings the lose popup: retry plays the level again; lost
+    // again, a hint for an advertisement, which retries too; lost once more,
+    // the hint is no longer offered and a skip for an advertisement moves on
+    // to the next level.
     LevelData* skipped = levels[firstPaid];
     EXPECT_EQ(ads->interstitialsShown, 0) << "none on leaving the first levels";
     ASSERT_TRUE(Press("NextBtn"));
@@ -177,6 +178,12 @@ TEST_F(WholeLoopTest, FromTheLaunchThroughEveryScreenToTheSavedState) {
     EXPECT_EQ(ads->interstitialsShown, 1) << "leaving level " << levels[firstPaid - 1]->Id();
     ASSERT_NO_FATAL_FAILURE(LoseAtOnce());
     ASSERT_NE(TopIs<UI::LosePopup>(), nullptr);
+    ASSERT_TRUE(Press("RetryBtn"));
+    ASSERT_TRUE(RunUntil([&] { return game->Level() == nullptr; }, 1));
+    ASSERT_TRUE(Opened(*skipped));
+    ASSERT_NO_FATAL_FAILURE(LoseAtOnce());
+    ASSERT_NE(TopIs<UI::LosePopup>(), nullptr);
+    EXPECT_EQ(ads->rewardedShown, 0);
     ASSERT_TRUE(Press("HintBtn"));
     ASSERT_TRUE(RunUntil([&] { return TopIs<UI::HintPopup>() != nullptr; }, 2));
     EXPECT_EQ(ads->rewardedShown, 1);
