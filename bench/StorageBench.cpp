@@ -1,4 +1,5 @@
-// Cost of a save point and of the launch-time load, for a store of 500 keys
+// Cost of a save point (waited for, and on the frame that makes it in the
+// background) and of the launch-time load, for a store of 500 keys
 // (several times what the game writes). Saves include every fsync, so the
 // figures depend on the disk under the temporary directory.
 //   lurkwood_bench --benchmark_repetitions=5 --benchmark_filter=Storage
@@ -85,6 +86,44 @@ void BM_StorageSave500Keys(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StorageSave500Keys)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a save point costs the frame that makes it now that the writer
+// thread does the file steps: the encoding and the hand-over. Saves made
+// while the writer is busy coalesce, as a burst of save points in play would.
+void BM_StorageSaveInBackground500Keys(benchmark::State& state) {
+    BenchDirectory directory;
+    DataStorage storage("data.dat");
+    Fill(storage.Data());
+    storage.Save();
+    std::int32_t stars = 0;
+    for (auto _ : state) {
+        storage.Set("star", ++stars);
+        storage.SaveInBackground();
+    }
+    state.PauseTiming();
+    storage.Flush();
+    state.ResumeTiming();
+}
+BENCHMARK(BM_StorageSaveInBackground500Keys)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same, one save point at a time, each one spaced out so that the writer
+// is idle when it comes (the game saves a few times a minute): the frame's
+// cost when nothing is queued before it.
+void BM_StorageSaveInBackgroundSpacedOut500Keys(benchmark::State& state) {
+    BenchDirectory directory;
+    DataStorage storage("data.dat");
+    Fill(storage.Data());
+    storage.Save();
+    std::int32_t stars = 0;
+    for (auto _ : state) {
+        storage.Set("star", ++stars);
+        storage.SaveInBackground();
+        state.PauseTiming();
+        storage.WaitForWrites();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StorageSaveInBackgroundSpacedOut500Keys)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_StorageLoad500Keys(benchmark::State& state) {
     BenchDirectory directory;

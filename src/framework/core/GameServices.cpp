@@ -114,7 +114,9 @@ void GameServices::TearDown() {
     // the bus; then analytics, whose threads hold on to the main-thread queue.
     for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
     undo.clear();
-    storage.reset();  // unsaved changes go, as when the process ends
+    // Unsaved changes go, as when the process ends; the saves made are
+    // waited for, so the quit path never outruns the last one.
+    storage.reset();
     bus.clear();
     registry.clear();
     if (current == this) current = previous;

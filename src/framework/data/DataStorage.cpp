@@ -35,7 +35,9 @@ constexpr int kMaxKeptCopies = 1000;
 
 }  // namespace
 
-DataStorage::DataStorage(std::string name) : path(GetPersistentDataPath() / name) {
+DataStorage::DataStorage(std::string name)
+    : path(GetPersistentDataPath() / name),
+      writer([this](const std::vector<std::uint8_t>& bytes) { Write(bytes); }) {
     data = Recover();
     if (!data) data = std::make_shared<PersistentData>();
 }
@@ -143,12 +145,21 @@ void DataStorage::KeepAside(const std::filesystem::path& file) const {
     }
 }
 
-void DataStorage::Save() {
+std::vector<std::uint8_t> DataStorage::Encoded() const {
+    // Encoded before any file is touched: content that cannot be written
+    // leaves the disk as it was.
+    try {
+        return StorageCodec::Encode(*data);
+    } catch (const std::exception& error) {
+        Vantlog::LogErrorFormat("Saving {0} error {1} {2}", path.string(), error.what(),
+                                Detail(error));
+        throw;
+    }
+}
+
+void DataStorage::Write(const std::vector<std::uint8_t>& bytes) const {
     const std::filesystem::path backup = BackupPath();
     try {
-        // Encoded before any file is touched: content that cannot be written
-        // leaves the disk as it was.
-        const std::vector<std::uint8_t> bytes = StorageCodec::Encode(*data);
         if (FileSystem::Exists(path)) {
             FileSystem::Remove(backup);
             FileSystem::Rename(path, backup);
@@ -161,6 +172,19 @@ void DataStorage::Save() {
                                 Detail(error));
         throw;
     }
+}
+
+void DataStorage::Save() {
+    writer.WriteNow(Encoded());
+}
+
+void DataStorage::SaveInBackground() {
+    writer.Queue(Encoded());
+}
+
+void DataStorage::Flush() {
+    writer.Wait();
+    if (const std::exception_ptr failure = writer.Failure()) std::rethrow_exception(failure);
 }
 
 }  // namespace Vantoril::DataStorage

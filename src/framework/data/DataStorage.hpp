@@ -10,14 +10,21 @@
 // Loading never loses a file: a main file that cannot be read gives way to a
 // readable backup, and whatever cannot be read is kept aside as
 // "<name>-corrupt" (then "-corrupt-2", ...), which no save touches.
+//
+// A save in the background costs the calling thread only the encoding: the
+// file steps and their fsyncs run on the store's writer thread, in the order
+// of the saves, the newest of those still waiting replacing the others.
+// The store's destruction waits for them.
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "framework/data/ConversionError.hpp"
 #include "framework/data/IDataPersistent.hpp"
 #include "framework/data/PersistentData.hpp"
+#include "framework/data/StorageWriter.hpp"
 #include "framework/data/Value.hpp"
 
 namespace Vantoril::DataStorage {
@@ -28,9 +35,21 @@ public:
     // a directory that cannot be created throws), recovers and loads.
     explicit DataStorage(std::string name);
 
-    // Writes the whole content. A failure is logged and raised to the
-    // caller; the content in memory is untouched, so a later save retries.
+    // Writes the whole content and returns once it is on the disk. A
+    // failure is logged and raised to the caller; the content in memory is
+    // untouched, so a later save retries.
     void Save();
+    // Encodes the whole content now and leaves the writing to the writer
+    // thread. Content that cannot be encoded is raised here, the files left
+    // alone; a failed write is logged, naming the file, when it happens and
+    // raised by the next Flush.
+    void SaveInBackground();
+    // Waits for the saves under way; raises the failure of the last one to
+    // end when it did not reach the file.
+    void Flush();
+    // Waits for the saves under way without raising (their failures were
+    // logged as they happened).
+    void WaitForWrites() { writer.Wait(); }
 
     static std::filesystem::path GetPersistentDataPath();
 
@@ -80,12 +99,19 @@ private:
     // "<file>: key "<key>": <what>", for a value the player cannot fix without knowing where.
     ConversionError InFile(std::string_view key, const ConversionError& error) const;
 
+    // The bytes of the content now; a failure is logged and raised.
+    std::vector<std::uint8_t> Encoded() const;
+    // The file steps of a save, on whichever thread writes.
+    void Write(const std::vector<std::uint8_t>& bytes) const;
+
     PersistentDataPtr Recover();
     PersistentDataPtr TryRead(const std::filesystem::path& file) const;
     void KeepAside(const std::filesystem::path& file) const;
 
     std::filesystem::path path;
     PersistentDataPtr data;
+    // Last: its thread reads the paths above until it is gone.
+    StorageWriter writer;
 };
 
 }  // namespace Vantoril::DataStorage

@@ -32,6 +32,10 @@ DataStorage& GameData::Storage() {
     return *storage;
 }
 
+void GameData::WaitForSaves() {
+    if (const auto& storage = StorageSlot()) storage->WaitForWrites();
+}
+
 void GameData::ResetStorage() {
     StorageSlot().reset();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The game's one entry to persistence: the storage "data.dat" in the data
 // directory, created (and read) at the first use of anything here. Setters
-// change memory only; Save() writes the file. Main thread only.
+// change memory only; Save() writes the file, in the background. Main
+// thread only.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,13 +53,22 @@ public:
 
     static void Load(IDataPersistent& target, bool root) { Storage().Load(target, root); }
     static void Store(IDataPersistent& target, bool root) { Storage().Store(target, root); }
-    // Raises the storage's failure after logging it.
-    static void Save() { Storage().Save(); }
+    // Takes a snapshot of the content and returns before the file is
+    // written, so that a save point costs a frame no wait for the disk.
+    // Content that cannot be encoded is raised here; a failed write is
+    // logged with the file's name and raised by the next Flush.
+    static void Save() { Storage().SaveInBackground(); }
+    // Returns once every save is on the disk; raises the failure of the
+    // last one when it did not get there.
+    static void Flush() { Storage().Flush(); }
+    // Waits for the saves under way, if there is a store, raising nothing:
+    // for readers of the file itself.
+    static void WaitForSaves();
 
     // The store, created on first use.
     static DataStorage& Storage();
     // Forgets the store without saving, so the next use reads the file again
-    // (tests; a change of data directory).
+    // (tests; a change of data directory). Saves already made are waited for.
     static void ResetStorage();
 };
 

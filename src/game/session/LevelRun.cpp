@@ -296,6 +296,7 @@ RunResult RunLevel(const RunOptions& options) {
         // What the file says, not what memory holds: a value the level set but
         // never saved is not part of the save.
         try {
+            Vantoril::DataStorage::GameData::WaitForSaves();
             const Vantoril::DataStorage::DataStorage saved(
                 Vantoril::DataStorage::GameData::kFileName);
             result.stored = StoredValues(saved.Data());

@@ -77,7 +77,11 @@ void GameStartUp::Reload() {
 }
 
 void GameStartUp::OnApplicationPause(bool paused) {
-    if (paused) Vantoril::DataStorage::GameData::Save();
+    if (!paused) return;
+    // The system may end a paused application without another word: the
+    // save is on the disk before the pause returns.
+    Vantoril::DataStorage::GameData::Save();
+    Vantoril::DataStorage::GameData::Flush();
 }
 
 void RegisterGameStartUp() {

@@ -22,8 +22,11 @@ using namespace Vantoril::Observer;
 
 class GameDataTest : public Testing::StorageTest {
 protected:
-    // What a relaunch would read: the file as it is now.
-    static Value Stored(std::string_view key) { return DataStorage("data.dat")[key]; }
+    // What a relaunch would read: the file once the saves made have reached it.
+    static Value Stored(std::string_view key) {
+        GameData::WaitForSaves();
+        return DataStorage("data.dat")[key];
+    }
 };
 
 TEST_F(GameDataTest, FirstLaunchDefaults) {

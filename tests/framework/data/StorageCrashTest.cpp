@@ -34,8 +34,12 @@ PersistentData Content(std::int64_t k) {
     return data;
 }
 
+// How the child saves: waited for on its own thread, or handed to the
+// writer thread and flushed before it is reported.
+enum class SaveMode { WaitedFor, InTheBackground };
+
 // The child: saves k+1, k+2, ... and reports each finished save on the pipe.
-[[noreturn]] void SaveForever(int reportFd) {
+[[noreturn]] void SaveForever(int reportFd, SaveMode mode) {
     try {
         DataStorage storage("data.dat");
         std::int64_t k = storage.Get<std::int64_t>("counter", -1);
@@ -43,7 +47,12 @@ PersistentData Content(std::int64_t k) {
         for (;;) {
             ++k;
             Fill(storage.Data(), k);
-            storage.Save();
+            if (mode == SaveMode::InTheBackground) {
+                storage.SaveInBackground();
+                storage.Flush();
+            } else {
+                storage.Save();
+            }
             if (::write(reportFd, &k, sizeof k) != static_cast<ssize_t>(sizeof k)) ::_exit(4);
         }
     } catch (...) {
@@ -51,9 +60,10 @@ PersistentData Content(std::int64_t k) {
     }
 }
 
-class StorageCrashTest : public Testing::StorageTest {};
+class StorageCrashTest : public Testing::StorageTest,
+                         public ::testing::WithParamInterface<SaveMode> {};
 
-TEST_F(StorageCrashTest, AKillAtAnyMomentLeavesThePreviousOrTheNewContent) {
+TEST_P(StorageCrashTest, AKillAtAnyMomentLeavesThePreviousOrTheNewContent) {
     constexpr int kKills = 200;
     constexpr std::uint32_t kSeed = 0x5eed'1e57;
     {
@@ -76,7 +86,7 @@ TEST_F(StorageCrashTest, AKillAtAnyMomentLeavesThePreviousOrTheNewContent) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(fds[0]);
-            SaveForever(fds[1]);
+            SaveForever(fds[1], GetParam());
         }
         ::close(fds[1]);
         ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
@@ -114,5 +124,13 @@ TEST_F(StorageCrashTest, AKillAtAnyMomentLeavesThePreviousOrTheNewContent) {
     RecordProperty("recovered_from_backup", std::to_string(recoveries));
     RecordProperty("killed_after_rename_before_report", std::to_string(caughtMidSave));
 }
+
+INSTANTIATE_TEST_SUITE_P(Storage, StorageCrashTest,
+                         ::testing::Values(SaveMode::WaitedFor, SaveMode::InTheBackground),
+                         [](const auto& info) {
+                             return std::string(info.param == SaveMode::WaitedFor
+                                                    ? "WaitedFor"
+                                                    : "InTheBackground");
+                         });
 
 }  // namespace
