@@ -100,9 +100,7 @@ void BM_StorageSaveInBackground500Keys(benchmark::State& state) {
         storage.Set("star", ++stars);
         storage.SaveInBackground();
     }
-    state.PauseTiming();
-    storage.Flush();
-    state.ResumeTiming();
+    storage.Flush();  // after the loop: not timed
 }
 BENCHMARK(BM_StorageSaveInBackground500Keys)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
