@@ -13,6 +13,7 @@
 
 #include "HeadlessDemo.hpp"
 #include "WindowRun.hpp"
+#include "framework/ui/DevelopmentMode.hpp"
 #include "game/session/SessionCommand.hpp"
 #include "game/session/ValidateLevelsCommand.hpp"
 #include "platform/app/HeadlessDriver.hpp"
@@ -136,6 +137,11 @@ int main(int argc, char** argv) {
         "--watch", watch,
         "For level authors: reload the level in the window whenever its template or a prefab "
         "it uses changes on disk; the play goes on until the window closes");
+    bool dev = false;
+    app.add_flag("--dev", dev,
+                 "Keep the development overlay on screen: frames per second, the level, its "
+                 "phase and pursuer turn, and buttons that end the level with a chosen result, "
+                 "switch to the first-person camera, unlock everything and add stars");
     app.add_flag("--list-levels", listLevels, "Print every level id, one a line, and exit");
     Lurkwood::Session::ValidateLevelsCommand validate;
     auto* validateCommand =
@@ -181,6 +187,7 @@ int main(int argc, char** argv) {
     if (*validateCommand)
         return Lurkwood::Session::RunValidateLevelsCommand(validate, std::cout, std::cerr);
     Platform::QuitSignal::Install();
+    Vantoril::UI::DevelopmentMode::SetEnabled(dev);
     // A level run prints the game's log lines unless asked to print only its summary.
     if (options.quiet) Platform::Log::SetConsoleEnabled(false);
     level.inputFile = input;

@@ -2,7 +2,7 @@
 namespace Vantoril::UI {
 
 // Registers the framework's interface widgets for templates: SafeArea,
-// FitScreenRect, DebugCanvas and the stand-in advertising screen. Calling
+// FitScreenRect, DebugCanvas, the loading bar and the stand-in advertising screen. Calling
 // again is harmless.
 void RegisterUiWidgets();
 

@@ -292,7 +292,7 @@ void ChapterUI::Unlock(bool ads) {
         levelSelectPopup->SnapTo(transform().Position());
     }
     if (auto* ui = ServiceLocator::TryGet<UIController>())
-        ui->PlayUnlockParticle(transform().Position());
+        ui->PlayUnlockParticle(GetComponent<Platform::RectTransform>());
     if (levelSelectPopup) levelSelectPopup->TurnOffLevelHand();
     if (!levelUIs.empty() && levelUIs.front()->Data() && levelUIs.front()->Data()->Unlocked())
         levelUIs.front()->ToggleHand(true);

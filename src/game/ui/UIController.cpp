@@ -3,6 +3,7 @@
 #include "framework/ads/Ads.hpp"
 #include "framework/core/ServiceLocator.hpp"
 #include "framework/levels/LevelData.hpp"
+#include "game/ui/DevPanel.hpp"
 #include "game/ui/HintPopup.hpp"
 #include "game/ui/InputJoystick.hpp"
 #include "game/ui/LevelTimer.hpp"
@@ -19,6 +20,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/templates/ComponentRegistry.hpp"
 #include "platform/templates/FieldReader.hpp"
+#include "platform/ui/UiBurst.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace Lurkwood::UI {
@@ -83,12 +85,9 @@ void UIController::OnBack() {
         if (auto* top = stack->Current()) top->OnBack();
 }
 
-void UIController::PlayUnlockParticle(const Platform::Vector3& position) {
+void UIController::PlayUnlockParticle(Platform::RectTransform* block) {
     ++unlockParticlesPlayed;
-    if (!unlockParticle) return;
-    unlockParticle->SetActive(false);
-    unlockParticle->transform().SetPosition(position);
-    unlockParticle->SetActive(true);
+    if (unlockParticle) unlockParticle->PlayAt(block);
 }
 
 void UIController::OnMainEnd(bool win) {
@@ -119,6 +118,7 @@ void UIController::OnMainEnd(bool win) {
 
 void RegisterUIControllerComponents() {
     Platform::ComponentRegistry::Register<UIController>("UIController");
+    Platform::ComponentRegistry::Register<DevPanel>("DevPanel");
     Platform::ComponentRegistry::Register<PopupController>("PopupController");
     Platform::ComponentRegistry::Register<RateStar>("RateStar");
     Platform::ComponentRegistry::Register<RatePopup>("RatePopup");

@@ -5,7 +5,8 @@
 // registered, then registers it as the UIController service.
 //
 // Authored fields: "winParticle" (an effect object switched on when a level
-// is won), "unlockParticle" (the effect copied where a chapter unlocks).
+// is won), "unlockParticle" (an interface burst, UiBurst, played at the
+// chapter block that was unlocked).
 #include "game/ui/LevelControls.hpp"
 #include "platform/math/Math.hpp"
 #include "platform/scene/Component.hpp"
@@ -14,6 +15,8 @@
 namespace Platform {
 class FieldReader;
 class GameObject;
+class RectTransform;
+class UiBurst;
 }  // namespace Platform
 namespace Lurkwood::Views {
 class ILevel;
@@ -37,7 +40,7 @@ public:
     ~UIController() override;
 
     Platform::GameObject* winParticle = nullptr;
-    Platform::GameObject* unlockParticle = nullptr;
+    Platform::UiBurst* unlockParticle = nullptr;
 
     void Read(Platform::FieldReader& fields);
 
@@ -50,9 +53,10 @@ public:
     LevelControls& Controls() { return controls; }
     const LevelControls& Controls() const { return controls; }
     LevelResult Result() const { return result; }
-    // Plays the unlock effect at a world position. The one authored effect
-    // moves there and starts again, so repeated unlocks leave no copies.
-    void PlayUnlockParticle(const Platform::Vector3& position);
+    // Plays the unlock burst over `block` (the unlocked chapter's rectangle),
+    // drawn over the screens and following the block as the list moves. The
+    // one authored burst starts again, so repeated unlocks leave no copies.
+    void PlayUnlockParticle(Platform::RectTransform* block);
     int UnlockParticlesPlayed() const { return unlockParticlesPlayed; }
 
     void Update() override;

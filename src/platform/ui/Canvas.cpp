@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/Screen.hpp"
@@ -32,6 +33,10 @@ void Canvas::Read(FieldReader& fields) {
                 {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},
                  {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}});
     fields.Field("referenceResolution", referenceResolution);
+    fields.Enum("screenMatch", screenMatch,
+                {{"MatchWidthOrHeight", CanvasScreenMatch::MatchWidthOrHeight},
+                 {"Expand", CanvasScreenMatch::Expand},
+                 {"Shrink", CanvasScreenMatch::Shrink}});
     fields.Field("matchWidthOrHeight", matchWidthOrHeight);
     fields.Field("scaleFactor", scaleFactor);
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0)
@@ -48,9 +53,18 @@ bool Canvas::IsRoot() const {
 
 float Canvas::ScaleFactor() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor;
-    const float w = std::log2(static_cast<float>(Screen::Width()) / referenceResolution.x);
-    const float h = std::log2(static_cast<float>(Screen::Height()) / referenceResolution.y);
-    return std::exp2(w + (h - w) * matchWidthOrHeight);
+    const float w = static_cast<float>(Screen::Width()) / referenceResolution.x;
+    const float h = static_cast<float>(Screen::Height()) / referenceResolution.y;
+    switch (screenMatch) {
+        case CanvasScreenMatch::Expand:
+            return std::min(w, h);
+        case CanvasScreenMatch::Shrink:
+            return std::max(w, h);
+        case CanvasScreenMatch::MatchWidthOrHeight:
+            break;
+    }
+    const float lw = std::log2(w), lh = std::log2(h);
+    return std::exp2(lw + (lh - lw) * matchWidthOrHeight);
 }
 
 Vector2 Canvas::RootSize() const {

@@ -3,7 +3,11 @@
 // covers the screen and sets the canvas units: with ScaleWithScreenSize a unit
 // is a pixel of the reference resolution, the screen's size matched in width
 // (match 0), height (match 1) or between them on a log scale; with
-// ConstantPixelSize a unit is `scaleFactor` pixels. A nested canvas lays out
+// ConstantPixelSize a unit is `scaleFactor` pixels. With `screenMatch` Expand
+// the reference rectangle always fits whole (the screen's tighter direction
+// decides), so a screen laid out for it is never cut, whether the window is
+// held upright, wide or square; Shrink fills the screen with it instead (the
+// looser direction decides), and parts of it may fall outside. A nested canvas lays out
 // like any rectangle but draws and takes pointers by its own sort order.
 //
 // Order: canvases with a higher sort order are drawn later and hit first; at
@@ -17,14 +21,16 @@
 namespace Platform {
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class CanvasScreenMatch { MatchWidthOrHeight, Expand, Shrink };
 
 class Canvas : public Component {
 public:
     int sortOrder = 0;
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1080, 1920};
-    float matchWidthOrHeight = 0;
-    float scaleFactor = 1;  // ConstantPixelSize only
+    CanvasScreenMatch screenMatch = CanvasScreenMatch::MatchWidthOrHeight;
+    float matchWidthOrHeight = 0;  // MatchWidthOrHeight only
+    float scaleFactor = 1;         // ConstantPixelSize only
 
     void Read(FieldReader& fields);
 

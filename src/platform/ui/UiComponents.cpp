@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiBurst.hpp"
 #include "platform/ui/UiSlider.hpp"
 #include "platform/ui/UiToggle.hpp"
 #include "platform/ui/VerticalLayoutGroup.hpp"
@@ -22,6 +23,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<RectMask>("RectMask");
     ComponentRegistry::Register<Image>("Image");
     ComponentRegistry::Register<Text>("Text");
+    ComponentRegistry::Register<UiBurst>("UiBurst");
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<UiToggle>("UiToggle");
     ComponentRegistry::Register<UiSlider>("UiSlider");

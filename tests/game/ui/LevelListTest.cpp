@@ -11,9 +11,13 @@
 #include "framework/ui/TutorialBlocker.hpp"
 #include "game/ui/LevelListFixture.hpp"
 #include "game/ui/Star.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiBurst.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace GameUiTests {
 namespace {
@@ -58,6 +62,67 @@ TEST_F(LevelListTest, StarsPayForTheThirdChapterOnlyWhenTheyReachItsPrice) {
         EXPECT_EQ(Locked(2), !c.opens) << "the unlock is saved";
         NextCase();
     }
+}
+
+// The unlock burst is drawn over the list at the block that opened, and
+// stays on it when the list scrolls on.
+TEST_F(LevelListTest, TheUnlockBurstPlaysOverTheUnlockedBlockAndFollowsItAsTheListMoves) {
+    Build();
+    catalogue->ChapterData()[1]->SetUnlocked(true);
+    GameData::SetStar(15);
+    auto* hud = AddInterfaceRoot();
+    Platform::GameObject* layer = Create("Effects");
+    layer->AddComponent<Platform::Canvas>()->sortOrder = 60;
+    Platform::GameObject* effect = Create("Unlock burst", layer);
+    effect->SetActive(false);
+    effect->AddComponent<Platform::RectTransform>()->Stretch();
+    auto* burst = effect->AddComponent<Platform::UiBurst>();
+    hud->unlockParticle = burst;
+    Show();
+    Reveal(StarUnlock(2));
+    Tap(StarUnlock(2));
+    ASSERT_FALSE(Locked(2));
+    auto* block = Block(2).GetComponent<Platform::RectTransform>();
+    EXPECT_EQ(burst->Target(), block);
+    // The middle of what the burst draws, and how far it reaches from it.
+    const auto drawn = [&] {
+        ui->BuildDrawList();
+        Platform::UiDrawList list;
+        Platform::UiDrawContext context{ui->Resources(), list, {}, {1, 1}, 1, 1, -1, nullptr};
+        burst->Populate(context);
+        Platform::Vector2 sum{0, 0};
+        for (const auto& q : list.quads)
+            sum += Platform::Vector2(q.rect.x + q.rect.width / 2, q.rect.y + q.rect.height / 2);
+        const auto n = static_cast<float>(std::max<std::size_t>(list.quads.size(), 1));
+        struct Drawn {
+            std::size_t count;
+            Platform::Vector2 middle;
+            bool insideBlock;
+        } out{list.quads.size(), sum / n, true};
+        const auto r = block->WorldRect();
+        for (const auto& q : list.quads) {
+            const float x = q.rect.x + q.rect.width / 2, y = q.rect.y + q.rect.height / 2;
+            out.insideBlock = out.insideBlock && x >= r.x - r.width * 0.1f &&
+                              x <= r.x + r.width * 1.1f && y >= r.y - r.height * 0.3f &&
+                              y <= r.y + r.height * 1.3f;
+        }
+        return out;
+    };
+    StepFrames(20);
+    const auto atUnlock = drawn();
+    ASSERT_GT(atUnlock.count, 10u);
+    EXPECT_TRUE(atUnlock.insideBlock);
+    EXPECT_LT(glm::length(atUnlock.middle - block->WorldCenter()),
+              block->WorldRect().width * 0.25f);
+    Reveal(Block(0));
+    const Platform::Vector2 moved = block->WorldCenter();
+    ASSERT_GT(glm::length(moved - atUnlock.middle), 50.0f) << "the list scrolled";
+    const auto afterScroll = drawn();
+    EXPECT_TRUE(afterScroll.insideBlock);
+    EXPECT_LT(glm::length(afterScroll.middle - moved), block->WorldRect().width * 0.25f);
+    StepFrames(static_cast<int>(burst->lifetime * 60) + 2);
+    EXPECT_FALSE(burst->Playing());
+    EXPECT_EQ(drawn().count, 0u) << "over once its lifetime has passed";
 }
 
 TEST_F(LevelListTest, APaidChapterIsNeverPaidForAgain) {

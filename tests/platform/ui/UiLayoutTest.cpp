@@ -103,6 +103,47 @@ TEST_F(UiLayoutTest, ReferenceResolutionScalesCanvasUnitsWithTheScreen) {
     }
 }
 
+// A screen laid out for a reference rectangle must stay whole on any window
+// shape under Expand: the panel as large as the reference is inside the
+// screen and touches it in the tighter direction.
+TEST_F(UiLayoutTest, ExpandKeepsTheReferenceWholeOnEveryWindowShapeAndShrinkFillsIt) {
+    struct Case {
+        int width, height;
+        CanvasScreenMatch match;
+        float factor;
+    };
+    const Case cases[] = {
+        {1280, 720, CanvasScreenMatch::Expand, 1},
+        {720, 1280, CanvasScreenMatch::Expand, 0.8f},
+        {1024, 768, CanvasScreenMatch::Expand, 768.0f / 720},
+        {2560, 1080, CanvasScreenMatch::Expand, 1.5f},
+        {450, 360, CanvasScreenMatch::Expand, 0.5f},
+        {720, 1280, CanvasScreenMatch::Shrink, 1280.0f / 720},
+        {2560, 1080, CanvasScreenMatch::Shrink, 2560.0f / 900},
+    };
+    GameObject* root = Create("Canvas");
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->referenceResolution = {900, 720};
+    canvas->matchWidthOrHeight = 0.5f;  // only the log-scale blend reads it
+    RectTransform* panel =
+        Rect("Panel", canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 720}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.width << "x" << c.height << " mode " << static_cast<int>(c.match));
+        Screen::SetSize(c.width, c.height);
+        canvas->screenMatch = c.match;
+        EXPECT_NEAR(canvas->ScaleFactor(), c.factor, 1e-4);
+        ui->Refresh();
+        const ScreenRect r = panel->WorldRect();
+        const bool whole = r.x >= -1e-2f && r.y >= -1e-2f && r.x + r.width <= c.width + 1e-2f &&
+                           r.y + r.height <= c.height + 1e-2f;
+        const bool touches =
+            std::abs(r.width - c.width) < 1e-2f || std::abs(r.height - c.height) < 1e-2f;
+        EXPECT_TRUE(touches) << "one direction of the reference spans the screen";
+        EXPECT_EQ(whole, c.match == CanvasScreenMatch::Expand) << "Shrink overflows instead";
+    }
+}
+
 TEST_F(UiLayoutTest, RebuildLaysOutAtOnceForCodeThatReadsPositionsRightAway) {
     Canvas* canvas = PixelCanvas();
     RectTransform* box = Rect("Box", canvas);
