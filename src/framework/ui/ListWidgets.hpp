@@ -2,7 +2,7 @@
 namespace Vantoril::UI {
 
 // Registers the level list's framework widgets for templates: RippleButton,
-// TutorialBlocker. Calling again is harmless.
+// TutorialBlocker, FitInsideRect. Calling again is harmless.
 void RegisterListWidgets();
 
 }  // namespace Vantoril::UI

@@ -2,7 +2,6 @@
 
 #include "framework/ads/StandInAdScreen.hpp"
 #include "framework/ui/DebugCanvas.hpp"
-#include "framework/ui/FitInsideRect.hpp"
 #include "framework/ui/FitScreenRect.hpp"
 #include "framework/ui/LoadingBar.hpp"
 #include "framework/ui/SafeArea.hpp"
@@ -13,7 +12,6 @@ namespace Vantoril::UI {
 void RegisterUiWidgets() {
     Platform::ComponentRegistry::Register<Layouts::SafeArea>("SafeArea");
     Platform::ComponentRegistry::Register<Layouts::FitScreenRect>("FitScreenRect");
-    Platform::ComponentRegistry::Register<Layouts::FitInsideRect>("FitInsideRect");
     Platform::ComponentRegistry::Register<DebugCanvas>("DebugCanvas");
     Platform::ComponentRegistry::Register<LoadingBar>("LoadingBar");
     Platform::ComponentRegistry::Register<AdsSystem::StandInAdScreen>("StandInAdScreen");

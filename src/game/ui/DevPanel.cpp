@@ -16,6 +16,25 @@ namespace Lurkwood::UI {
 
 using Vantoril::GameCore::ServiceLocator;
 
+namespace {
+
+// The phase as a developer watching the level says it.
+std::string_view PhaseName(Views::GameState state) {
+    switch (state) {
+        case Views::GameState::Loading:
+            return "waiting for a move";
+        case Views::GameState::PlayerPhase:
+            return "player phase";
+        case Views::GameState::EnemyPhase:
+            return "pursuers' turns";
+        case Views::GameState::Ended:
+            return "ended";
+    }
+    return "?";
+}
+
+}  // namespace
+
 void DevPanel::Read(Platform::FieldReader& fields) {
     fields.Reference("stats", stats);
     fields.Reference("win0Btn", winBtns[0]);
@@ -87,7 +106,7 @@ std::string DevPanel::StatsLine() const {
     Views::ILevel* level = CurrentLevel();
     if (!level) return line + "\nno level";
     if (auto* data = level->GetLevelData()) line += "\nlevel " + data->Id();
-    line += "\n" + std::string(Views::ToString(level->State()));
+    line += "\n" + std::string(PhaseName(level->State()));
     if (auto* timer = level->PlayerTimer()) {
         char left[32];
         std::snprintf(left, sizeof left, "\n%.1f s left", timer->Remaining);

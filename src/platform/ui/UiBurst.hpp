@@ -22,10 +22,11 @@ class RectTransform;
 class UiBurst final : public Graphic {
 public:
     std::string sprite = "star";
-    int count = 40;
-    float size = 40;
+    int count = 48;
+    float size = 56;
     float lifetime = 1.4f;
-    std::vector<Color> colors{{1, 0.9f, 0.35f, 1}, {1, 1, 1, 1}};
+    // Warm golds: they must show on the cream of an opened block.
+    std::vector<Color> colors{{1, 0.9f, 0.35f, 1}, {1, 0.62f, 0.2f, 1}, {1, 0.8f, 0.18f, 1}};
 
     UiBurst() { raycastTarget = false; }
     void Read(FieldReader& fields);

@@ -59,7 +59,7 @@ TEST_F(DevOverlayTest, StaysWithDevAndEndsTheLevelByItsButtonsRemovesItselfWitho
         if (c.dev) {
             EXPECT_NE(during.find("fps"), std::string::npos) << during;
             EXPECT_NE(during.find("level 1-02"), std::string::npos) << during;
-            EXPECT_NE(during.find("PlayerPhase"), std::string::npos) << during;
+            EXPECT_NE(during.find("player phase"), std::string::npos) << during;
             EXPECT_NE(during.find("s left"), std::string::npos) << during;
         } else {
             EXPECT_EQ(during, "(no overlay)");

@@ -14,8 +14,11 @@
 #include "framework/ui/RippleButton.hpp"
 #include "game/ui/LevelListFixture.hpp"
 #include "platform/render/PictureFile.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiBurst.hpp"
 #include "support/UiRaster.hpp"
 
 namespace GameUiTests {
@@ -165,6 +168,42 @@ TEST_F(LevelListPictureTest, TheGuidedUnlockDimsAllButTheUnlockButton) {
     // The button's own orange against the block's cream, dimmed by the frame.
     EXPECT_GT(At(picture, inside).r, 150);
     EXPECT_LT(brightness(At(picture, above)), 3 * 140);
+}
+
+// The burst of an unlock is drawn over the list, on the block that opened:
+// gold sparkles there, none far from it.
+TEST_F(LevelListPictureTest, TheUnlockBurstSparklesOverTheOpenedChapter) {
+    Build();
+    catalogue->ChapterData()[1]->SetUnlocked(true);
+    GameData::SetStar(15);
+    auto* hud = AddInterfaceRoot();
+    Platform::GameObject* layer = Create("Effects");
+    layer->AddComponent<Platform::Canvas>()->sortOrder = 60;
+    Platform::GameObject* effect = Create("Unlock burst", layer);
+    effect->SetActive(false);
+    effect->AddComponent<Platform::RectTransform>()->Stretch();
+    hud->unlockParticle = effect->AddComponent<Platform::UiBurst>();
+    Show();
+    Reveal(StarUnlock(2));
+    Tap(StarUnlock(2));
+    StepFrames(24);
+    const Platform::Picture picture = Draw();
+    Keep(picture, "level-list-unlock-burst.png");
+    const Platform::ScreenRect block =
+        Block(2).GetComponent<Platform::RectTransform>()->WorldRect();
+    int on = 0, off = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Platform::Rgba8 p = picture.At(x, y);
+            // The sparkles' gold: neither the cream of an open block nor its grey.
+            if (!(p.r > 220 && p.g > 170 && p.b < 120)) continue;
+            const bool near = x >= block.x && x <= block.x + block.width &&
+                              y >= block.y - block.height * 0.3f &&
+                              y <= block.y + block.height * 1.3f;
+            ++(near ? on : off);
+        }
+    EXPECT_GT(on, 400) << "sparkles over the block";
+    EXPECT_LT(off, on / 20) << "and hardly any elsewhere";
 }
 
 }  // namespace
