@@ -155,6 +155,27 @@ TEST_F(ScreenShapesPictureTest, TheControlsAndTheLevelListFitAPhoneHeldUpright) 
     EXPECT_GT(list.width, 720 * 0.6f);
 }
 
+// In a landscape window the list's column stands in the middle, whole from
+// its header with the way back down to its switches.
+TEST_F(ScreenShapesPictureTest, TheLevelListStandsWholeInALandscapeWindow) {
+    window->Resize(1280, 720);
+    Platform::ScreenRect back, music, vibrate;
+    onShot = [&](Platform::Engine& engine) {
+        back = Area(engine, "Back");
+        music = Area(engine, "Music");
+        vibrate = Area(engine, "Vibrate");
+    };
+    const auto picture =
+        Shoot("1-02", 1.5, {{0.2, Show<Lurkwood::UI::LevelSelectPopup>()}}, "landscape-level-list");
+    EXPECT_LE(back.y + back.height, 720);
+    EXPECT_GE(music.y, 0);
+    EXPECT_GE(music.x, 0);
+    EXPECT_LE(vibrate.x + vibrate.width, 1280);
+    EXPECT_GT(music.height, 40) << "large enough to press";
+    // The way back is drawn: its light arrow on the dark disc.
+    EXPECT_GT(Brightness(Patch(picture, Inside(back, 0.5f, 0.5f), 1)), 0.8f);
+}
+
 // On an ultra-wide window the popup keeps its height inside the window.
 TEST_F(ScreenShapesPictureTest, AWinFitsAnUltraWideWindow) {
     window->Resize(1680, 720);
