@@ -42,6 +42,7 @@ void UiBurst::Read(FieldReader& fields) {
 
 void UiBurst::PlayAt(RectTransform* rect) {
     target = rect;
+    followsTarget = rect != nullptr;
     gameObject().SetActive(false);
     gameObject().SetActive(true);
 }
@@ -75,6 +76,9 @@ void UiBurst::Populate(UiDrawContext& context) {
     if (!Playing() || colors.empty()) return;
     const float age = static_cast<float>(Time::RealTime() - startedAt);
     const RectTransform* at = target.Get();
+    // A burst at something that is gone, or no longer shown, ends with it
+    // rather than sparkling where it last was.
+    if (followsTarget && (!at || !at->gameObject().ActiveInHierarchy())) return;
     const ScreenRect area = at ? at->WorldRect() : context.rect;
     const Vector2 middle{area.x + area.width * 0.5f, area.y + area.height * 0.5f};
     const Vector2 spread{std::max(area.width, 1.0f) * 0.55f, std::max(area.height, 1.0f) * 0.7f};

@@ -5,7 +5,8 @@
 // the real-time clock, and spreads from the middle of `target` over about
 // that rectangle's size; with no target, from its own rectangle. The target's
 // rectangle is read as the frame is drawn, so a burst at something that is
-// scrolling into view stays on it.
+// scrolling into view stays on it, and the burst ends with a target that is
+// hidden or destroyed.
 //
 // Authored fields: "sprite" (default "star"), "count", "size" (canvas units,
 // the largest sparkle), "lifetime" (seconds), "colors" (sRGB, cycled).
@@ -51,6 +52,7 @@ public:
 
 private:
     Ref<RectTransform> target;
+    bool followsTarget = false;
     double startedAt = 0;
     unsigned seed = 1;
 };

@@ -120,6 +120,9 @@ TEST_F(LevelListTest, TheUnlockBurstPlaysOverTheUnlockedBlockAndFollowsItAsTheLi
     const auto afterScroll = drawn();
     EXPECT_TRUE(afterScroll.insideBlock);
     EXPECT_LT(glm::length(afterScroll.middle - moved), block->WorldRect().width * 0.25f);
+    block->gameObject().SetActive(false);
+    EXPECT_EQ(drawn().count, 0u) << "nothing where a hidden block was";
+    block->gameObject().SetActive(true);
     StepFrames(static_cast<int>(burst->lifetime * 60) + 2);
     EXPECT_FALSE(burst->Playing());
     EXPECT_EQ(drawn().count, 0u) << "over once its lifetime has passed";
