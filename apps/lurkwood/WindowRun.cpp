@@ -86,6 +86,13 @@ int RunWindowCommand(const WindowCommand& command, std::ostream& out, std::ostre
     options.realAnalytics = command.level.realAnalytics;
     options.record = !command.level.recordFile.empty();
     options.watchLevel = command.watch;
+    // A person sees the advertising the game shows, and closes it; a picture
+    // is the same on every machine, which a network on the wall clock is not.
+    options.adNetwork = !screenshot;
+    options.adsClosedByPlayer = true;
+    // A person plays on through the screens until the window closes; a
+    // script ends its run as a headless one does.
+    options.untilQuit = !screenshot && command.level.inputFile.empty();
     options.seed = ChooseSeed(command, screenshot);
     Platform::Log::Info("seed " + std::to_string(options.seed) + " (a replay with --seed " +
                         std::to_string(options.seed) + " draws the same)");
@@ -132,9 +139,11 @@ int RunWindowCommand(const WindowCommand& command, std::ostream& out, std::ostre
     out << "Level " << result.level << ": " << result.outcome;
     if (result.outcome == "win") out << " with " << result.stars << " star(s)";
     out << " after " << result.duration << " s (" << Session::ToString(result.endedBy) << ")";
+    // A play that went on through other levels replays from its first.
+    const std::string& first = result.levels.empty() ? result.level : result.levels.front().level;
     if (result.recorded)
         out << "; recorded: " << command.level.recordFile.string() << " (replay: lurkwood "
-            << "--headless --level " << result.level << " --input "
+            << "--headless --level " << first << " --input "
             << command.level.recordFile.string() << " --report FILE)";
     out << "\n";
     return result.outcome == "none" ? kExitNoOutcome : kExitOutcome;

@@ -7,12 +7,19 @@
 //   lurkwood [--level ID] --watch
 //
 // The game boots as every run does (Lurkwood::Game); the window is its frame
-// driver. Without --level the save's current level plays. The engine's
-// random stream is seeded from --seed, else from the clock (logged);
-// --record writes the play as an input script with its frame times and that
-// seed, which replays headless to the same report; --screenshot steps N
-// level frames at the fixed headless frame time and seed 1, draws them
-// (offscreen when there is no display) and writes the last one; --watch
+// driver. Without --level the save's current level plays. A person's play
+// goes on through the result popups and the levels they lead to until the
+// window closes (with --input, it ends where a headless run of the script
+// would).
+// Advertising goes through the local stand-in network, drawn over the game:
+// a banner, interstitials between levels under the pacing rules, rewarded
+// ads closed by the player. The engine's random stream is seeded from
+// --seed, else from the clock (logged); --record writes the play as an input
+// script with its frame times, that seed and what the network told the
+// game, which replays headless to the same report; --screenshot steps N
+// level frames at the fixed headless frame time and seed 1, with the
+// offline advertising of a headless run, draws them (offscreen when there is
+// no display) and writes the last one; --watch
 // reloads the level whenever its template or a prefab it uses changes on
 // disk, until the window closes.
 // Exit codes as for the headless level run (SessionCommand.hpp).

@@ -5,6 +5,7 @@
 
 #include "framework/ads/Ads.hpp"
 #include "framework/ads/NetworkMediation.hpp"
+#include "framework/ads/RecordingMediation.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/sdk/AdNetworkService.hpp"
@@ -45,7 +46,10 @@ void StandInAdScreen::OnDestroy() {
 
 Platform::AdNetworkService* StandInAdScreen::Network() const {
     if (network) return network;
-    auto* mediation = dynamic_cast<NetworkMediation*>(Ads::ExistingMediation());
+    IMediation* adapter = Ads::ExistingMediation();
+    // A play being written down reaches the network through its recorder.
+    if (auto* recording = dynamic_cast<RecordingMediation*>(adapter)) adapter = &recording->Inner();
+    auto* mediation = dynamic_cast<NetworkMediation*>(adapter);
     return mediation ? dynamic_cast<Platform::AdNetworkService*>(&mediation->Network()) : nullptr;
 }
 

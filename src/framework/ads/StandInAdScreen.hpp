@@ -6,8 +6,8 @@
 // banner is a strip along the bottom, a tenth of the screen high: the room
 // SafeArea leaves for it.
 //
-// It finds the network behind the advertising facade's adapter; with any
-// other adapter it shows nothing. It lives through scene loads (the launcher
+// It finds the network behind the advertising facade's adapter (through a
+// recorder of it too); with any other adapter it shows nothing. It lives through scene loads (the launcher
 // scene places it), since an interstitial is shown as the game scene reloads.
 //
 // Authored fields: "fullScreen" (node shown while an advertisement is up),

@@ -67,7 +67,8 @@ GameServices::GameServices(GameServicesOptions options) : previous(current) {
             });
         }
         // Read here, from the data directory just set.
-        if (!options.sdkSettings && (options.withoutServiceDelays || options.adFillSeed))
+        if (!options.sdkSettings &&
+            (options.withoutServiceDelays || options.adFillSeed || options.adsClosedByPlayer))
             options.sdkSettings = Platform::SdkSettings::Load();
         if (options.withoutServiceDelays) {
             options.sdkSettings->ads.loadDelaySeconds = 0;
@@ -76,6 +77,7 @@ GameServices::GameServices(GameServicesOptions options) : previous(current) {
             options.sdkSettings->analytics.socialInitializeSeconds = 0;
         }
         if (options.adFillSeed) options.sdkSettings->ads.seed = *options.adFillSeed;
+        if (options.adsClosedByPlayer) options.sdkSettings->ads.autoClose = false;
         // Left empty, the facade makes this build's providers at its first use.
         if (options.analytics.empty() && (options.sdkSettings || !options.moreAnalytics.empty()))
             options.analytics = BuildProviders(options.sdkSettings);
@@ -95,6 +97,8 @@ GameServices::GameServices(GameServicesOptions options) : previous(current) {
                     std::make_unique<Platform::AdNetworkService>(options.sdkSettings->ads),
                     Platform::BuildSettings::Current().AdNetworkAppKey());
         }
+        if (options.wrapMediation && options.mediation)
+            options.mediation = options.wrapMediation(std::move(options.mediation));
         RemoteConfig::RemoteConfig::Reset(std::move(options.remoteConfig));
         undo.emplace_back([] { RemoteConfig::RemoteConfig::Reset(); });
         AdsSystem::Ads::Reset(std::move(options.mediation));

@@ -59,6 +59,13 @@ struct GameServicesOptions {
     // The fill decisions of this build's advertising stand-in drawn from this
     // seed (a level run's own) instead of the tuning's.
     std::optional<std::uint64_t> adFillSeed;
+    // This build's advertising stand-in leaves a full-screen ad up until the
+    // player closes it, as a window shows it, instead of closing it itself.
+    bool adsClosedByPlayer = false;
+    // Wraps whichever adapter the options above chose (a recorder of what it
+    // reports); applied once, before the facade takes it.
+    std::function<std::unique_ptr<AdsSystem::IMediation>(std::unique_ptr<AdsSystem::IMediation>)>
+        wrapMediation;
 };
 
 class GameServices {

@@ -70,11 +70,12 @@ private:
     std::size_t index;
 };
 
-std::vector<float> ReadFrameTimes(const nlohmann::json& document, const std::string& source) {
-    const auto found = document.find("frameTimes");
+std::vector<float> ReadFrameTimes(const nlohmann::json& document, const std::string& source,
+                                  const char* key) {
+    const auto found = document.find(key);
     if (found == document.end()) return {};
-    const auto fail = [&source](const std::string& what) {
-        throw InputScriptError(source + ": \"frameTimes\"" + what);
+    const auto fail = [&source, key](const std::string& what) {
+        throw InputScriptError(source + ": \"" + key + "\"" + what);
     };
     if (!found->is_array()) fail(" must be an array of frame times in seconds");
     std::vector<float> times;
@@ -100,6 +101,56 @@ std::optional<std::uint64_t> ReadSeed(const nlohmann::json& document, const std:
     return found->get<std::uint64_t>();
 }
 
+Vantoril::AdsSystem::AdTimeline ReadAds(const nlohmann::json& list, const std::string& source) {
+    using namespace Vantoril::AdsSystem;
+    if (!list.is_array()) throw InputScriptError(source + ": \"ads\" must be an array");
+    AdTimeline timeline;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& entry = list[i];
+        const auto fail = [&](const std::string& what) {
+            throw InputScriptError(source + ": \"ads\", entry " + std::to_string(i) + what);
+        };
+        if (!entry.is_object()) fail(" must be an object");
+        for (const auto& [key, value] : entry.items())
+            if (key != "frame" && key != "event" && key != "error" && key != "asked" &&
+                key != "answer")
+                fail(", \"" + key + "\": unknown key");
+        const auto frame = entry.find("frame");
+        if (frame == entry.end() || !frame->is_number_unsigned())
+            fail(", \"frame\": must be a whole number of frames");
+        AdHappening happening;
+        happening.frame = frame->get<std::uint64_t>();
+        if (!timeline.empty() && happening.frame < timeline.back().frame)
+            fail(", \"frame\": comes before the previous entry's frame");
+        const bool event = entry.contains("event"), asked = entry.contains("asked");
+        if (event == asked) fail(" has exactly one of \"event\" and \"asked\"");
+        const auto& name = entry[event ? "event" : "asked"];
+        happening.what = name.is_string() ? name.get<std::string>() : std::string();
+        if (asked) {
+            if (!IsAdQuestion(happening.what))
+                fail(", \"asked\": must be IsInterstitialAvailable or IsRewardedAvailable");
+            if (!entry.contains("answer") || !entry["answer"].is_boolean())
+                fail(", \"answer\": must be true or false");
+            if (entry.contains("error")) fail(", \"error\": a question has none");
+            happening.answer = entry["answer"].get<bool>();
+        } else {
+            const bool failure = IsAdErrorEvent(happening.what);
+            if (!failure && !IsAdEvent(happening.what))
+                fail(", \"event\": unknown advertising event '" + happening.what + "'");
+            if (entry.contains("answer")) fail(", \"answer\": an event has none");
+            if (entry.contains("error") != failure)
+                fail(failure ? ", \"error\": a failure carries its text"
+                             : ", \"error\": only a failure carries one");
+            if (failure) {
+                if (!entry["error"].is_string()) fail(", \"error\": must be a text");
+                happening.error = entry["error"].get<std::string>();
+            }
+        }
+        timeline.push_back(std::move(happening));
+    }
+    return timeline;
+}
+
 }  // namespace
 
 std::span<const std::string_view> InputScript::KnownPresses() {
@@ -109,7 +160,8 @@ std::span<const std::string_view> InputScript::KnownPresses() {
 InputScript InputScript::Parse(const nlohmann::json& document, const std::string& source) {
     if (!document.is_object()) throw InputScriptError(source + ": must be a JSON object");
     for (const auto& [key, value] : document.items())
-        if (key != "events" && key != "frameTimes" && key != "seed")
+        if (key != "events" && key != "frameTimes" && key != "seed" && key != "bootFrameTimes" &&
+            key != "ads" && key != "endsWithQuit")
             throw InputScriptError(source + ": unknown key \"" + key + "\"");
     const auto found = document.find("events");
     if (found == document.end() || !found->is_array())
@@ -144,8 +196,17 @@ InputScript InputScript::Parse(const nlohmann::json& document, const std::string
             read.Fail("t", "comes before the previous event's t; events must be in order of time");
         events.push_back(std::move(event));
     }
-    return InputScript(std::move(events), ReadFrameTimes(document, source),
+    InputScript script(std::move(events), ReadFrameTimes(document, source, "frameTimes"),
                        ReadSeed(document, source));
+    script.SetBootFrameTimes(ReadFrameTimes(document, source, "bootFrameTimes"));
+    if (const auto ads = document.find("ads"); ads != document.end())
+        script.SetAds(ReadAds(*ads, source));
+    if (const auto quit = document.find("endsWithQuit"); quit != document.end()) {
+        if (!quit->is_boolean())
+            throw InputScriptError(source + ": \"endsWithQuit\" must be true or false");
+        script.SetEndsWithQuit(quit->get<bool>());
+    }
+    return script;
 }
 
 nlohmann::json InputScript::ToJson() const {
@@ -155,7 +216,27 @@ nlohmann::json InputScript::ToJson() const {
         // Widened exactly: read back and narrowed, each is the same float.
         for (const float dt : frameTimes) times.push_back(static_cast<double>(dt));
     }
+    if (!bootFrameTimes.empty()) {
+        auto& times = out["bootFrameTimes"] = nlohmann::json::array();
+        for (const float dt : bootFrameTimes) times.push_back(static_cast<double>(dt));
+    }
     if (seed) out["seed"] = *seed;
+    if (endsWithQuit) out["endsWithQuit"] = true;
+    if (ads) {
+        auto& list = out["ads"] = nlohmann::json::array();
+        for (const auto& happening : *ads) {
+            nlohmann::json entry = {{"frame", happening.frame}};
+            if (Vantoril::AdsSystem::IsAdQuestion(happening.what)) {
+                entry["asked"] = happening.what;
+                entry["answer"] = happening.answer;
+            } else {
+                entry["event"] = happening.what;
+                if (Vantoril::AdsSystem::IsAdErrorEvent(happening.what))
+                    entry["error"] = happening.error;
+            }
+            list.push_back(std::move(entry));
+        }
+    }
     auto& list = out["events"] = nlohmann::json::array();
     for (const ScriptEvent& event : events) {
         nlohmann::json entry = {{"t", event.t}};

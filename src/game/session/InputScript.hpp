@@ -21,6 +21,20 @@
 //
 //   {"frameTimes": [0.0167, 0.0171, ...], "seed": 2718281828, "events": [...]}
 //
+// A play recorded with the advertising network also carries the launch's
+// frames ("bootFrameTimes", the frames before the level's first, so that
+// the replay's clocks agree with the play's from its first frame on), what
+// the network told the game, by engine frame ("ads": events with their
+// frame, and the answers to availability questions in the order asked),
+// which the replay plays back in place of the network, and whether the play
+// was ended by a quit after its last frame ("endsWithQuit": the replay quits
+// there too, once its frames are played):
+//
+//   "bootFrameTimes": [...], "endsWithQuit": true,
+//   "ads": [{"frame": 40, "event": "BannerLoaded"},
+//           {"frame": 41, "event": "InterstitialFailedToLoad", "error": "code 509: No fill"},
+//           {"frame": 900, "asked": "IsRewardedAvailable", "answer": true}, ...]
+//
 // Events must come in order of t (equal times keep their file order): a
 // replay written out of order is more likely a mistake than a wish, so it is
 // refused rather than silently reordered.
@@ -36,6 +50,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/ads/AdTimeline.hpp"
 #include "platform/math/Math.hpp"
 
 namespace Lurkwood::Session {
@@ -85,11 +100,22 @@ public:
     const std::vector<ScriptEvent>& Events() const { return events; }
     const std::vector<float>& FrameTimes() const { return frameTimes; }
     const std::optional<std::uint64_t>& Seed() const { return seed; }
+    const std::vector<float>& BootFrameTimes() const { return bootFrameTimes; }
+    // None: the play did not record its advertising (it had none).
+    const std::optional<Vantoril::AdsSystem::AdTimeline>& Ads() const { return ads; }
+    bool EndsWithQuit() const { return endsWithQuit; }
+
+    void SetBootFrameTimes(std::vector<float> times) { bootFrameTimes = std::move(times); }
+    void SetAds(Vantoril::AdsSystem::AdTimeline timeline) { ads = std::move(timeline); }
+    void SetEndsWithQuit(bool value) { endsWithQuit = value; }
 
 private:
     std::vector<ScriptEvent> events;
     std::vector<float> frameTimes;
     std::optional<std::uint64_t> seed;
+    std::vector<float> bootFrameTimes;
+    std::optional<Vantoril::AdsSystem::AdTimeline> ads;
+    bool endsWithQuit = false;
 };
 
 }  // namespace Lurkwood::Session

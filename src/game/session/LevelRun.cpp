@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "framework/ads/OfflineMediation.hpp"
+#include "framework/ads/RecordingMediation.hpp"
+#include "framework/ads/ScriptedMediation.hpp"
 #include "framework/data/DataStorage.hpp"
 #include "framework/data/GameData.hpp"
 #include "framework/levels/CatalogueLoader.hpp"
@@ -22,6 +24,7 @@
 #include "game/views/ILevel.hpp"
 #include "game/views/Level.hpp"
 #include "platform/app/HeadlessDriver.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/sdk/SdkSettings.hpp"
 #include "platform/templates/Instantiate.hpp"
@@ -176,11 +179,28 @@ RunResult RunLevel(const RunOptions& options) {
     (options.realAnalytics ? boot.services.moreAnalytics : boot.services.analytics)
         .push_back(std::move(recorder));
     boot.services.withoutServiceDelays = !options.serviceDelays;
-    // The stand-in network's fills are draws of the run too.
-    if (options.adNetwork)
+    // What the adapter told the game goes through these once a frame, on the
+    // main thread, at the frame's start: by frame, a replay can repeat it.
+    Vantoril::AdsSystem::RecordingMediation* adRecorder = nullptr;
+    Vantoril::AdsSystem::ScriptedMediation* adScript = nullptr;
+    if (const auto& timeline = options.script.Ads()) {
+        auto scripted = std::make_unique<Vantoril::AdsSystem::ScriptedMediation>(*timeline);
+        adScript = scripted.get();
+        boot.services.mediation = std::move(scripted);
+    } else if (options.adNetwork) {
+        // The stand-in network's fills are draws of the run too.
         boot.services.adFillSeed = options.seed;
-    else
+        boot.services.adsClosedByPlayer = options.adsClosedByPlayer;
+        if (options.record)
+            boot.services.wrapMediation = [&adRecorder](auto inner) {
+                auto recording =
+                    std::make_unique<Vantoril::AdsSystem::RecordingMediation>(std::move(inner));
+                adRecorder = recording.get();
+                return std::unique_ptr<Vantoril::AdsSystem::IMediation>(std::move(recording));
+            };
+    } else {
         boot.services.mediation = std::make_unique<Vantoril::AdsSystem::OfflineMediation>();
+    }
     // A record outside the catalogue must outlive the game that plays it.
     std::unique_ptr<LevelData> looseRecord;
     std::optional<Game> game;
@@ -231,12 +251,27 @@ RunResult RunLevel(const RunOptions& options) {
                 if (!script.Started()) return std::nullopt;
                 return script.LevelTime();
             });
+        Platform::Engine& engine = game->Engine();
+        engine.OnFeedInput += Platform::Listener<>(&result, "RecordedAdvertising", [&] {
+            if (adRecorder) adRecorder->DeliverPending(engine.Clock().frameCount);
+            if (adScript) adScript->DeliverDue(engine.Clock().frameCount);
+        });
         std::unique_ptr<Platform::IFrameDriver> frames;
+        RecordedClockDriver* recordedClock = nullptr;
         if (options.frameDriver) {
             frames = options.frameDriver(game->Engine());
-        } else if (!options.script.FrameTimes().empty()) {
-            frames = std::make_unique<RecordedClockDriver>(game->Engine(), script,
-                                                           options.script.FrameTimes());
+        } else if (!options.script.FrameTimes().empty() ||
+                   !options.script.BootFrameTimes().empty()) {
+            // Until the launch has started advertising, its services' answers
+            // decide which frames the recorded events land in.
+            std::function<bool()> awaiting;
+            if (adScript) awaiting = [adScript] { return !adScript->Listened(); };
+            auto recorded = std::make_unique<RecordedClockDriver>(
+                game->Engine(), script, options.script.FrameTimes(),
+                options.script.BootFrameTimes(), std::move(awaiting));
+            recordedClock = recorded.get();
+            if (options.script.EndsWithQuit()) recorded->QuitWhenPlayed();
+            frames = std::move(recorded);
         } else {
             auto headless = std::make_unique<Platform::HeadlessDriver>(game->Engine());
             headless->SetPacedToWallClock(options.pacedToWallClock);
@@ -265,6 +300,9 @@ RunResult RunLevel(const RunOptions& options) {
                 watch->Poll();
                 return false;
             }
+            // A person plays on until they close the window; a play that
+            // ended so replays to the same quit (RecordedClockDriver).
+            if (options.untilQuit || options.script.EndsWithQuit()) return false;
             const double realTime = game->Engine().Clock().realTime;
             // Events still to come may leave the result popup for another
             // level: the level's end ends the run only after the last.
@@ -273,14 +311,23 @@ RunResult RunLevel(const RunOptions& options) {
             else if (script.Through() && observer.EndedAtRealTime() &&
                      realTime + 1e-9 >= *observer.EndedAtRealTime() + kTail + kTailGrace)
                 reason = EndReason::Tail;
-            else if (script.LevelTime() + 1e-9 >= options.maxSeconds)
+            else if (script.LevelTime() + 1e-9 >= options.maxSeconds &&
+                     (!recordedClock || recordedClock->Played()))
                 reason = EndReason::TimeLimit;
             else if (options.maxFrames && script.LevelFrames() >= *options.maxFrames)
                 reason = EndReason::FrameLimit;
             return reason.has_value();
         };
         if (game->Run(driver, finished) == RunEnd::Quit) reason = EndReason::Quit;
-        if (recorder) result.recorded = recorder->Script(options.seed);
+        engine.OnFeedInput.RemoveOwner(&result);
+        if (recorder) {
+            result.recorded = recorder->Script(options.seed);
+            if (adRecorder) result.recorded->SetAds(adRecorder->Timeline());
+            result.recorded->SetEndsWithQuit(reason == EndReason::Quit);
+        }
+        if (adScript && adScript->Divergences() > 0)
+            Platform::Log::Warning("replay: the recorded advertising was not played as recorded (" +
+                                   std::to_string(adScript->Divergences()) + " differences)");
 
         result.levels = observer.Played();
         if (!result.levels.empty()) {

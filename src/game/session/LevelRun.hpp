@@ -70,8 +70,16 @@ struct RunOptions {
     // Advertising through the local stand-in network, which loads, fills and
     // retries on its own thread in wall-clock time, as when the game
     // launches; otherwise through an offline network that is ready at once
-    // and fills nothing, so that a run's report repeats exactly.
+    // and fills nothing, so that a run's report repeats exactly. A script
+    // that carries the advertising of the play it recorded plays that back
+    // instead, whichever this says (see InputScript).
     bool adNetwork = false;
+    // The network's full-screen ads stay up until closed on the
+    // advertisement screen (a window), rather than closing by themselves.
+    bool adsClosedByPlayer = false;
+    // The run goes on, past the script and every level's end, until a quit:
+    // a person's play in a window.
+    bool untilQuit = false;
     // The stand-in services answer after their usual wall-clock delays (or
     // those of sdk_settings.json in the data directory); otherwise at once,
     // so a run does not wait on the wall clock.
@@ -92,12 +100,15 @@ struct RunOptions {
     // disk, and the run goes on until a quit (LevelWatch); for authors.
     bool watchLevel = false;
     // Writes the play down as an input script with the run's seed
-    // (RunResult::recorded).
+    // (RunResult::recorded), and with the network's advertising when
+    // adNetwork is on.
     bool record = false;
 };
 
 // A level's end ends the run only once the script has no event left to play;
-// until then the run goes on, through the result popup and any reload.
+// until then the run goes on, through the result popup and any reload. A
+// recorded play is played to its last recorded frame at least, and one that
+// a quit ended ends there with a quit.
 enum class EndReason {
     GameEnd,     // the level raised its end event (two seconds after the outcome)
     Tail,        // two seconds after the outcome, without the end event

@@ -1,5 +1,7 @@
 #include "platform/ui/Button.hpp"
 
+#include "platform/ui/UiSystem.hpp"
+
 namespace Platform {
 
 void Button::OnPointerClick(PointerEventData&) {
@@ -8,6 +10,7 @@ void Button::OnPointerClick(PointerEventData&) {
 
 bool Button::Press() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return false;
+    if (UiSystem* ui = UiSystem::Current()) ui->OnButtonPressed.Raise(*this);
     OnClick.Raise();
     return true;
 }

@@ -69,6 +69,10 @@ public:
 
     bool navigation = false;
     Event<> OnCancel;
+    // Raised as any button of this interface acts, however it was pressed
+    // (pointer, keyboard, gamepad, script), before its own OnClick: for
+    // writing a play down.
+    Event<Button&> OnButtonPressed;
     Selectable* Focused() const { return focus.Get(); }
     void SetFocus(Selectable* selectable);
     // Moves the focus to the nearest reachable control that way (or, with
