@@ -25,7 +25,9 @@
 #include "game/views/ILevel.hpp"
 #include "platform/app/HeadlessDriver.hpp"
 #include "platform/sdk/AdNetworkService.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace GameRenderTests {
@@ -201,6 +203,51 @@ TEST_F(ScreensPictureTest, ARewardedAdvertisementCoversEverythingAndTheBannerSit
     EXPECT_LT(Distance(Patch(picture, card, 3), {0.24f, 0.46f, 0.86f}), 0.12f) << "the ad's card";
     EXPECT_LT(Brightness(Patch(picture, banner, 2)), 0.2f) << "the banner strip";
     EXPECT_LT(banner.y, 720 * 0.1f);
+}
+
+// The local network's interstitial, shown between levels as a window shows
+// it: the whole screen, its close button there at once (no countdown), the
+// banner along the bottom.
+TEST_F(ScreensPictureTest, AnInterstitialCoversEverythingAndCanBeClosedAtOnce) {
+    Platform::AdNetworkSettings settings;
+    settings.fillProbability = 1;
+    settings.loadDelaySeconds = 0;
+    settings.autoClose = false;
+    Platform::AdNetworkService network(settings);
+    network.Initialize("a1b2c3d4e", Platform::AdUnits::All);
+    network.LoadBanner(Platform::AdBannerSize::Standard, Platform::AdBannerEdge::Bottom);
+    network.LoadInterstitial();
+    for (int i = 0; i < 400 && !(network.IsInterstitialReady() && network.IsBannerDisplayed());
+         ++i) {
+        network.DisplayBanner();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(network.IsInterstitialReady());
+    network.ShowInterstitial();
+    Vector2 card, close;
+    bool countdownShown = true, closeShown = false;
+    onShot = [&](Platform::Engine& engine) {
+        card = InsideLeft(engine, "Card");
+        for (auto* screen : engine.FindObjectsOfType<Vantoril::AdsSystem::StandInAdScreen>()) {
+            countdownShown = screen->countdown->gameObject().ActiveInHierarchy();
+            closeShown = screen->closeBtn->gameObject().ActiveInHierarchy();
+            const auto r = screen->closeBtn->GetComponent<Platform::RectTransform>()->WorldRect();
+            close = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        }
+    };
+    const auto picture = Shoot(
+        "2-03", "[]", 0.5,
+        {{0.1,
+          [&](Platform::Engine& engine) {
+              for (auto* screen : engine.FindObjectsOfType<Vantoril::AdsSystem::StandInAdScreen>())
+                  screen->SetNetwork(&network);
+          }}},
+        "interstitial-ad");
+    network.CloseFullScreenAd();
+    EXPECT_LT(Distance(Patch(picture, card, 3), {0.24f, 0.46f, 0.86f}), 0.12f) << "the ad's card";
+    EXPECT_FALSE(countdownShown) << "an interstitial has no watch time";
+    ASSERT_TRUE(closeShown);
+    EXPECT_GT(Brightness(Patch(picture, close, 2)), 0.8f) << "the close button's cross";
 }
 
 }  // namespace

@@ -63,6 +63,36 @@ TEST(InputScriptTest, ARecordedScriptReadsBackToTheBit) {
     EXPECT_EQ(back.Seed(), recorded.Seed());
 }
 
+// What a window play with the advertising network adds: its launch's
+// frames, what the network told the game and how the play ended.
+TEST(InputScriptTest, ARecordedPlayWithItsAdvertisingReadsBackWhole) {
+    InputScript recorded({{1.5, std::nullopt, "", "NextBtn"}}, {0.0171234f}, 7);
+    recorded.SetBootFrameTimes({0.1f / 3.0f, 0.0166f});
+    const Vantoril::AdsSystem::AdTimeline ads = {
+        {3, "BannerLoaded", "", false},
+        {4, "InterstitialFailedToLoad", "code 509: No fill", false},
+        {9, "IsRewardedAvailable", "", true},
+        {9, "IsInterstitialAvailable", "", false},
+        {12, "RewardedUserEarnedReward", "", false}};
+    recorded.SetAds(ads);
+    recorded.SetEndsWithQuit(true);
+    const auto back = InputScript::Parse(nlohmann::json::parse(recorded.ToJson().dump()), "x");
+    EXPECT_EQ(back.BootFrameTimes(), recorded.BootFrameTimes());
+    ASSERT_TRUE(back.Ads());
+    EXPECT_EQ(*back.Ads(), ads);
+    EXPECT_TRUE(back.EndsWithQuit());
+    ASSERT_EQ(back.Events().size(), 1u);
+    EXPECT_EQ(back.Events()[0].click, "NextBtn");
+
+    // A play without a network has no timeline, which differs from an empty one.
+    const auto plain = InputScript::Parse(nlohmann::json::parse(R"({"events": []})"), "x");
+    EXPECT_FALSE(plain.Ads());
+    EXPECT_FALSE(plain.EndsWithQuit());
+    const auto quiet = InputScript::Parse(nlohmann::json::parse(R"({"events": [], "ads": []})"), "x");
+    ASSERT_TRUE(quiet.Ads());
+    EXPECT_TRUE(quiet.Ads()->empty());
+}
+
 TEST(InputScriptTest, AScriptWithoutFrameTimesHasNone) {
     const auto script = InputScript::Parse(nlohmann::json::parse(R"({"events": []})"), "x");
     EXPECT_TRUE(script.FrameTimes().empty());
@@ -146,6 +176,39 @@ const MalformedCase kMalformed[] = {
     {"SeedNegative", R"({"seed": -1, "events": []})", {"\"seed\"", "whole number"}},
     {"SeedFraction", R"({"seed": 2.5, "events": []})", {"\"seed\"", "whole number"}},
     {"SeedText", R"({"seed": "7", "events": []})", {"\"seed\"", "whole number"}},
+    {"BootFrameTimeZero",
+     R"({"bootFrameTimes": [0.016, 0], "events": []})",
+     {"\"bootFrameTimes\"", "frame 1", "above 0"}},
+    {"EndsWithQuitNotBool", R"({"endsWithQuit": 1, "events": []})", {"\"endsWithQuit\""}},
+    {"AdsNotArray", R"({"ads": {}, "events": []})", {"\"ads\"", "array"}},
+    {"AdWithoutFrame", R"({"ads": [{"event": "BannerLoaded"}], "events": []})",
+     {"\"ads\"", "entry 0", "\"frame\""}},
+    {"AdFrameNegative", R"({"ads": [{"frame": -1, "event": "BannerLoaded"}], "events": []})",
+     {"entry 0", "\"frame\"", "whole number"}},
+    {"AdFramesOutOfOrder",
+     R"({"ads": [{"frame": 5, "event": "BannerLoaded"}, {"frame": 4, "event": "BannerLoaded"}],
+         "events": []})",
+     {"entry 1", "\"frame\"", "before"}},
+    {"AdUnknownEvent", R"({"ads": [{"frame": 1, "event": "BannerExploded"}], "events": []})",
+     {"entry 0", "'BannerExploded'"}},
+    {"AdEventAndQuestion",
+     R"({"ads": [{"frame": 1, "event": "BannerLoaded", "asked": "IsRewardedAvailable"}],
+         "events": []})",
+     {"entry 0", "exactly one"}},
+    {"AdQuestionWithoutAnswer",
+     R"({"ads": [{"frame": 1, "asked": "IsRewardedAvailable"}], "events": []})",
+     {"entry 0", "\"answer\""}},
+    {"AdUnknownQuestion",
+     R"({"ads": [{"frame": 1, "asked": "IsBannerAvailable", "answer": true}], "events": []})",
+     {"entry 0", "\"asked\""}},
+    {"AdFailureWithoutError",
+     R"({"ads": [{"frame": 1, "event": "RewardedFailedToShow"}], "events": []})",
+     {"entry 0", "\"error\""}},
+    {"AdErrorOnASuccess",
+     R"({"ads": [{"frame": 1, "event": "BannerLoaded", "error": "x"}], "events": []})",
+     {"entry 0", "\"error\""}},
+    {"AdUnknownKey", R"({"ads": [{"frame": 1, "event": "BannerLoaded", "at": 2}], "events": []})",
+     {"entry 0", "\"at\"", "unknown key"}},
 };
 
 class MalformedScriptTest : public ::testing::TestWithParam<MalformedCase> {};
