@@ -300,18 +300,20 @@ RunResult RunLevel(const RunOptions& options) {
                 watch->Poll();
                 return false;
             }
-            // A person plays on until they close the window; a play that
-            // ended so replays to the same quit (RecordedClockDriver).
-            if (options.untilQuit || options.script.EndsWithQuit()) return false;
             const double realTime = game->Engine().Clock().realTime;
+            // A person plays on until they close the window; a play that
+            // ended so replays to the same quit, after its last recorded
+            // frame (RecordedClockDriver).
+            const bool untilQuit = options.untilQuit || options.script.EndsWithQuit();
             // Events still to come may leave the result popup for another
             // level: the level's end ends the run only after the last.
-            if (script.Through() && observer.EndEvent())
+            if (!untilQuit && script.Through() && observer.EndEvent())
                 reason = EndReason::GameEnd;
-            else if (script.Through() && observer.EndedAtRealTime() &&
+            else if (!untilQuit && script.Through() && observer.EndedAtRealTime() &&
                      realTime + 1e-9 >= *observer.EndedAtRealTime() + kTail + kTailGrace)
                 reason = EndReason::Tail;
-            else if (script.LevelTime() + 1e-9 >= options.maxSeconds &&
+            else if (!options.script.EndsWithQuit() &&
+                     script.LevelTime() + 1e-9 >= options.maxSeconds &&
                      (!recordedClock || recordedClock->Played()))
                 reason = EndReason::TimeLimit;
             else if (options.maxFrames && script.LevelFrames() >= *options.maxFrames)
