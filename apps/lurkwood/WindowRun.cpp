@@ -143,8 +143,8 @@ int RunWindowCommand(const WindowCommand& command, std::ostream& out, std::ostre
     const std::string& first = result.levels.empty() ? result.level : result.levels.front().level;
     if (result.recorded)
         out << "; recorded: " << command.level.recordFile.string() << " (replay: lurkwood "
-            << "--headless --level " << first << " --input "
-            << command.level.recordFile.string() << " --report FILE)";
+            << "--headless --level " << first << " --input " << command.level.recordFile.string()
+            << " --report FILE)";
     out << "\n";
     return result.outcome == "none" ? kExitNoOutcome : kExitOutcome;
 }

@@ -7,15 +7,21 @@ namespace Vantoril::AdsSystem {
 
 namespace {
 
-constexpr std::array<std::string_view, 15> kEvents = {
-    "BannerLoaded",         "BannerOpening",
-    "BannerClosed",         "BannerClicked",
-    "BannerLeavingApplication", "InterstitialLoaded",
-    "InterstitialOpening",  "InterstitialClicked",
-    "InterstitialClosed",   "InterstitialLeavingApplication",
-    "RewardedLoaded",       "RewardedOpening",
-    "RewardedClicked",      "RewardedUserEarnedReward",
-    "RewardedClosed"};
+constexpr std::array<std::string_view, 15> kEvents = {"BannerLoaded",
+                                                      "BannerOpening",
+                                                      "BannerClosed",
+                                                      "BannerClicked",
+                                                      "BannerLeavingApplication",
+                                                      "InterstitialLoaded",
+                                                      "InterstitialOpening",
+                                                      "InterstitialClicked",
+                                                      "InterstitialClosed",
+                                                      "InterstitialLeavingApplication",
+                                                      "RewardedLoaded",
+                                                      "RewardedOpening",
+                                                      "RewardedClicked",
+                                                      "RewardedUserEarnedReward",
+                                                      "RewardedClosed"};
 constexpr std::array<std::string_view, 5> kErrorEvents = {
     "BannerFailedToLoad", "InterstitialFailedToLoad", "InterstitialFailedToShow",
     "RewardedFailedToLoad", "RewardedFailedToShow"};

@@ -7,8 +7,8 @@
 // SafeArea leaves for it.
 //
 // It finds the network behind the advertising facade's adapter (through a
-// recorder of it too); with any other adapter it shows nothing. It lives through scene loads (the launcher
-// scene places it), since an interstitial is shown as the game scene reloads.
+// recorder of it too); with any other adapter it shows nothing. It lives through scene loads (the
+// launcher scene places it), since an interstitial is shown as the game scene reloads.
 //
 // Authored fields: "fullScreen" (node shown while an advertisement is up),
 // "title" (Text naming the kind), "countdown" (Text), "closeBtn" (Button),

@@ -104,11 +104,9 @@ TEST_F(RecordedAdsTest, APlayThroughTheNetworkReplaysFromItsTimelineFrameForFram
     EXPECT_TRUE(player->Through());
     // The play had something to repeat: both kinds shown, closed and reloaded.
     for (const char* name : {"rw_opened", "rw_closed", "fs_show", "fs_closed", "reward"})
-        EXPECT_TRUE(std::any_of(played.begin(), played.end(),
-                                [name](const std::string& line) {
-                                    return line.ends_with(std::string(" ") + name);
-                                }))
-            << name;
+        EXPECT_TRUE(std::any_of(played.begin(), played.end(), [name](const std::string& line) {
+            return line.ends_with(std::string(" ") + name);
+        })) << name;
 }
 
 // The adapter's thread may raise at any moment; the game hears it only at a

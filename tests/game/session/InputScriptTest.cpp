@@ -88,7 +88,8 @@ TEST(InputScriptTest, ARecordedPlayWithItsAdvertisingReadsBackWhole) {
     const auto plain = InputScript::Parse(nlohmann::json::parse(R"({"events": []})"), "x");
     EXPECT_FALSE(plain.Ads());
     EXPECT_FALSE(plain.EndsWithQuit());
-    const auto quiet = InputScript::Parse(nlohmann::json::parse(R"({"events": [], "ads": []})"), "x");
+    const auto quiet =
+        InputScript::Parse(nlohmann::json::parse(R"({"events": [], "ads": []})"), "x");
     ASSERT_TRUE(quiet.Ads());
     EXPECT_TRUE(quiet.Ads()->empty());
 }
@@ -181,15 +182,18 @@ const MalformedCase kMalformed[] = {
      {"\"bootFrameTimes\"", "frame 1", "above 0"}},
     {"EndsWithQuitNotBool", R"({"endsWithQuit": 1, "events": []})", {"\"endsWithQuit\""}},
     {"AdsNotArray", R"({"ads": {}, "events": []})", {"\"ads\"", "array"}},
-    {"AdWithoutFrame", R"({"ads": [{"event": "BannerLoaded"}], "events": []})",
+    {"AdWithoutFrame",
+     R"({"ads": [{"event": "BannerLoaded"}], "events": []})",
      {"\"ads\"", "entry 0", "\"frame\""}},
-    {"AdFrameNegative", R"({"ads": [{"frame": -1, "event": "BannerLoaded"}], "events": []})",
+    {"AdFrameNegative",
+     R"({"ads": [{"frame": -1, "event": "BannerLoaded"}], "events": []})",
      {"entry 0", "\"frame\"", "whole number"}},
     {"AdFramesOutOfOrder",
      R"({"ads": [{"frame": 5, "event": "BannerLoaded"}, {"frame": 4, "event": "BannerLoaded"}],
          "events": []})",
      {"entry 1", "\"frame\"", "before"}},
-    {"AdUnknownEvent", R"({"ads": [{"frame": 1, "event": "BannerExploded"}], "events": []})",
+    {"AdUnknownEvent",
+     R"({"ads": [{"frame": 1, "event": "BannerExploded"}], "events": []})",
      {"entry 0", "'BannerExploded'"}},
     {"AdEventAndQuestion",
      R"({"ads": [{"frame": 1, "event": "BannerLoaded", "asked": "IsRewardedAvailable"}],
@@ -207,7 +211,8 @@ const MalformedCase kMalformed[] = {
     {"AdErrorOnASuccess",
      R"({"ads": [{"frame": 1, "event": "BannerLoaded", "error": "x"}], "events": []})",
      {"entry 0", "\"error\""}},
-    {"AdUnknownKey", R"({"ads": [{"frame": 1, "event": "BannerLoaded", "at": 2}], "events": []})",
+    {"AdUnknownKey",
+     R"({"ads": [{"frame": 1, "event": "BannerLoaded", "at": 2}], "events": []})",
      {"entry 0", "\"at\"", "unknown key"}},
 };
 
