@@ -23,6 +23,12 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 for moment in '"RewardedUserEarnedReward"' '"InterstitialClosed"' '"BannerLoaded"'; do
     grep -q "$moment" "$work/play.json" || { echo "the play saw no $moment"; exit 1; }
 done
+# The popups' buttons are written down; the advertisements' own close
+# buttons are not: their closes are the network's, in its timeline.
+for button in HintBtn GotItBtn NextBtn; do
+    grep -q "\"click\":\"$button\"" "$work/play.json" || { echo "no click on $button"; exit 1; }
+done
+if grep -q '"click":"CloseBtn"' "$work/play.json"; then echo "an ad's close written down"; exit 1; fi
 "$lurkwood" --headless --level 1-02 --input "$work/play.json" --quiet \
     --report "$work/replay-report.json" --data-dir "$work/replay-data"
 cmp "$work/play-report.json" "$work/replay-report.json"
