@@ -141,10 +141,14 @@ int RunWindowCommand(const WindowCommand& command, std::ostream& out, std::ostre
     out << " after " << result.duration << " s (" << Session::ToString(result.endedBy) << ")";
     // A play that went on through other levels replays from its first.
     const std::string& first = result.levels.empty() ? result.level : result.levels.front().level;
-    if (result.recorded)
+    if (result.recorded) {
         out << "; recorded: " << command.level.recordFile.string() << " (replay: lurkwood "
-            << "--headless --level " << first << " --input " << command.level.recordFile.string()
-            << " --report FILE)";
+            << "--headless --level " << first << " --input " << command.level.recordFile.string();
+        // A replay stops at its own limit, which must be the play's to end where it did.
+        if (result.endedBy == Session::EndReason::TimeLimit)
+            out << " --max-seconds " << command.level.maxSeconds;
+        out << " --report FILE)";
+    }
     out << "\n";
     return result.outcome == "none" ? kExitNoOutcome : kExitOutcome;
 }
