@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/app/HeadlessDriver.hpp"
 #include "platform/files/FileSystem.hpp"
 #include "platform/files/JsonFile.hpp"
 
@@ -207,6 +208,23 @@ InputScript InputScript::Parse(const nlohmann::json& document, const std::string
         script.SetEndsWithQuit(quit->get<bool>());
     }
     return script;
+}
+
+InputScript InputScript::Delayed(double seconds) const {
+    // The network's answers are tied to the engine frames they came in; a
+    // wait put in front would hand each to another moment of the play.
+    if (ads) throw InputScriptError("a play with its advertising network cannot start later");
+    InputScript later = *this;
+    double wait = seconds;
+    if (!frameTimes.empty()) {
+        constexpr float frame = Platform::HeadlessDriver::kDefaultFrameTime;
+        const auto count = static_cast<std::size_t>(std::lround(seconds / frame));
+        later.frameTimes.assign(count, frame);
+        later.frameTimes.insert(later.frameTimes.end(), frameTimes.begin(), frameTimes.end());
+        wait = static_cast<double>(count) * frame;
+    }
+    for (auto& event : later.events) event.t += wait;
+    return later;
 }
 
 nlohmann::json InputScript::ToJson() const {

@@ -94,6 +94,13 @@ public:
     // The document Parse reads back to this same script, frame times and
     // joystick values to the bit.
     nlohmann::json ToJson() const;
+
+    // The same play begun `seconds` later, the player standing until then.
+    // A recorded frame track gets headless frames in front to cover the
+    // wait (the wait rounds to whole frames), so its frames still meet the
+    // events they were recorded with. Throws InputScriptError for a play
+    // that carries its advertising network's timeline.
+    InputScript Delayed(double seconds) const;
     // Writes ToJson to `file` whole or not at all. Throws InputScriptError.
     void Save(const std::filesystem::path& file) const;
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <exception>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "framework/levels/CatalogueLoader.hpp"
@@ -52,6 +53,17 @@ constexpr double kIdleTutorialSeconds = 5;
 // Beyond the countdown, the pursuers' turns: a ladder fetched from the far
 // corner and climbed takes well under this.
 constexpr double kPursuerPhaseSeconds = 60;
+
+// The solution is played again from later starts. Input meets the 0.02 s
+// physics steps on the other beat of the 60 Hz frames a quarter second in
+// (12.5 steps), so one move lasts a step more or less; and in a second
+// anything not at rest in the level has moved. A win that needs its moves
+// on one exact step is luck that no player has.
+struct LateStart {
+    const char* play;
+    double seconds;
+};
+constexpr LateStart kLateStarts[] = {{"late-0.25s", 0.25}, {"late-1s", 1.0}};
 
 enum class Want { Lost, NoWin, ThreeStarWin };
 
@@ -137,16 +149,23 @@ std::vector<LevelCheckRow> LevelChecker::Check() const {
         struct Play {
             std::string name;
             Want want;
-            std::filesystem::path file;  // empty: the idle script
+            std::filesystem::path file;       // empty: the idle script
+            std::optional<double> late = {};  // the solution, started this much later
         };
         std::vector<Play> plays{
             {"idle", level.tutorial ? Want::NoWin : Want::Lost, {}},
             {"solution", Want::ThreeStarWin, SolutionFile(options.solutionsDir, level.id)}};
+        for (const auto& late : kLateStarts)
+            plays.push_back({late.play, Want::ThreeStarWin, plays[1].file, late.seconds});
         // "1-02.trap-2.json" plays as "trap-2".
         for (auto& trap : TrapFiles(options.solutionsDir, level.id))
             plays.push_back({trap.stem().string().substr(level.id.size() + 1), Want::Lost, trap});
 
+        bool solutionLoads = false;
         for (const auto& play : plays) {
+            // A solution that cannot be read fails its own row; its late
+            // starts would only say so again.
+            if (play.late && !solutionLoads) continue;
             LevelCheckRow row;
             row.level = level.id;
             row.play = play.name;
@@ -158,11 +177,13 @@ std::vector<LevelCheckRow> LevelChecker::Check() const {
             run.realAnalytics = false;
             run.maxSeconds = play.want == Want::NoWin && play.file.empty()
                                  ? kIdleTutorialSeconds
-                                 : level.time + kPursuerPhaseSeconds;
+                                 : level.time + kPursuerPhaseSeconds + play.late.value_or(0);
             try {
                 if (!play.file.empty() && !std::filesystem::exists(play.file))
                     throw InputScriptError(play.file.string() + ": no such script");
                 run.script = play.file.empty() ? IdleScript() : InputScript::Load(play.file);
+                if (play.name == "solution") solutionLoads = true;
+                if (play.late) run.script = run.script.Delayed(*play.late);
                 const RunResult r = RunLevel(run);
                 row.outcome = r.outcome;
                 row.stars = r.stars;

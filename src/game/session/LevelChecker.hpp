@@ -5,6 +5,10 @@
 //             lost to a pursuer, a tutorial must not be won (its goals are
 //             not reached by standing about);
 //   solution  <solutions>/<level id>.json must win with three stars;
+//   late-0.25s, late-1s
+//             so must the same solution begun that much later: a win
+//             that holds only on one beat of the physics steps, or only
+//             before the level has settled, is no solution;
 //   trap-N    each <solutions>/<level id>.trap-N.json, a plausible wrong
 //             play, must be lost.
 //
@@ -29,7 +33,7 @@ struct LevelCheckOptions {
 // One play of one level and what the checker made of it.
 struct LevelCheckRow {
     std::string level;
-    std::string play;      // "idle", "solution", "trap-1", ... or "level" when none ran
+    std::string play;  // "idle", "solution", "late-0.25s", "trap-1", ... or "level" when none ran
     std::string expected;  // "lost", "no win", "win 3"
     std::string outcome;   // "win", "lost", "none", or empty when nothing ran
     int stars = 0;

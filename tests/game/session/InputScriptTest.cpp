@@ -94,6 +94,36 @@ TEST(InputScriptTest, ARecordedPlayWithItsAdvertisingReadsBackWhole) {
     EXPECT_TRUE(quiet.Ads()->empty());
 }
 
+TEST(InputScriptTest, ADelayedPlayWaitsFirstAndARecordingKeepsItsFramesWithItsEvents) {
+    const std::vector<Lurkwood::Session::ScriptEvent> events{{0, Platform::Vector2(1, 0), "", ""},
+                                                             {0.5, std::nullopt, "done", ""}};
+    const InputScript plain(events);
+    const auto later = plain.Delayed(0.25);
+    ASSERT_EQ(later.Events().size(), 2u);
+    EXPECT_DOUBLE_EQ(later.Events()[0].t, 0.25);
+    EXPECT_EQ(*later.Events()[0].joystick, Platform::Vector2(1, 0));
+    EXPECT_DOUBLE_EQ(later.Events()[1].t, 0.75);
+    EXPECT_EQ(later.Events()[1].press, "done");
+    EXPECT_TRUE(later.FrameTimes().empty()) << "no track to keep in step";
+
+    // A recording's frames were measured with its events: the wait goes in
+    // front as whole headless frames, and the events move by exactly those.
+    const float frame = 1.0f / 60.0f;
+    const InputScript recorded(events, {0.0171234f, 0.02f}, 7);
+    const auto replay = recorded.Delayed(0.26);
+    ASSERT_EQ(replay.FrameTimes().size(), 16u + 2u);
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(replay.FrameTimes()[i], frame) << i;
+    EXPECT_EQ(replay.FrameTimes()[16], 0.0171234f);
+    EXPECT_EQ(replay.FrameTimes()[17], 0.02f);
+    EXPECT_DOUBLE_EQ(replay.Events()[0].t, 16.0 * frame);
+    EXPECT_DOUBLE_EQ(replay.Events()[1].t, 0.5 + 16.0 * frame);
+    EXPECT_EQ(replay.Seed(), recorded.Seed());
+
+    InputScript withAds(events, {0.02f}, 7);
+    withAds.SetAds({{3, "BannerLoaded", "", false}});
+    EXPECT_THROW(withAds.Delayed(0.25), InputScriptError);
+}
+
 TEST(InputScriptTest, AScriptWithoutFrameTimesHasNone) {
     const auto script = InputScript::Parse(nlohmann::json::parse(R"({"events": []})"), "x");
     EXPECT_TRUE(script.FrameTimes().empty());

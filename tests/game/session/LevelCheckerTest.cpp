@@ -51,7 +51,7 @@ protected:
 
 TEST_F(LevelCheckerTest, ASoundLevelPassesEveryPlay) {
     const auto rows = Check("1-02");
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 5u);
     for (const auto& row : rows) EXPECT_EQ(row.failure, "") << row.play;
     EXPECT_EQ(Row(rows, "idle").outcome, "lost");
     const auto& solution = Row(rows, "solution");
@@ -61,11 +61,16 @@ TEST_F(LevelCheckerTest, ASoundLevelPassesEveryPlay) {
     EXPECT_NEAR(*solution.remainingTime, 27.0f, 0.05f);
     EXPECT_EQ(DescribeTurns(solution.turns), "Pursuer 1 partial");
     EXPECT_EQ(Row(rows, "trap-1").outcome, "lost");
+    // Begun later, the same solution wins the same way.
+    for (const char* late : {"late-0.25s", "late-1s"}) {
+        EXPECT_EQ(Row(rows, late).outcome, "win") << late;
+        EXPECT_EQ(Row(rows, late).stars, 3) << late;
+    }
 }
 
 TEST_F(LevelCheckerTest, ATutorialIsCheckedForItsGoalsNotForPursuers) {
     const auto rows = Check("tut_1_1");
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(Row(rows, "idle").outcome, "none");
     EXPECT_EQ(Row(rows, "idle").failure, "");
     EXPECT_EQ(Row(rows, "solution").outcome, "win");
@@ -146,10 +151,12 @@ TEST_P(LevelCheckerFaultTest, FailsThePlayThatShowsIt) {
     const auto& row = Row(rows, f.play);
     EXPECT_NE(row.failure.find(f.message), std::string::npos) << row.failure;
     // A level that cannot be set up is played no further; any other fault
-    // leaves the other plays passing.
+    // leaves the other plays passing, but for the solution's late starts,
+    // which share a wrong solution's fault.
     if (std::string(f.play) == "idle") return;
+    const bool solution = std::string(f.play) == "solution";
     for (const auto& other : rows)
-        if (other.play != f.play) {
+        if (other.play != f.play && !(solution && other.play.starts_with("late-"))) {
             EXPECT_EQ(other.failure, "") << other.play;
         }
 }
@@ -163,6 +170,53 @@ TEST_F(LevelCheckerTest, ABrokenLevelFileNamesTheFieldAndIsPlayedNoFurther) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NE(rows[0].failure.find("position"), std::string::npos) << rows[0].failure;
     EXPECT_NE(rows[0].failure.find("Crate 1"), std::string::npos) << rows[0].failure;
+}
+
+// Walks north through the shelter's doorway 0.75 from its middle: on the
+// first frame's beat the player slips past the jamb, a quarter second
+// later a physics step more of the walk back puts it on the jamb, and the
+// doorway crate never comes.
+constexpr const char* kSolutionOnOneBeat = R"({"events": [
+  {"t": 0.0, "joystick": [1, 0]},
+  {"t": 1.0, "joystick": [0, 0]},
+  {"t": 1.7, "joystick": [-1, 0]},
+  {"t": 2.2, "joystick": [0, 0]},
+  {"t": 2.5, "joystick": [-1, 0]},
+  {"t": 2.84, "joystick": [0, 1]},
+  {"t": 3.84, "joystick": [-1, 0]},
+  {"t": 4.14, "joystick": [0, 0]},
+  {"t": 4.84, "joystick": [1, 0]},
+  {"t": 5.43, "joystick": [0, 0]},
+  {"t": 5.6, "joystick": [0.874, -0.486]},
+  {"t": 6.01, "joystick": [-1, 0]},
+  {"t": 6.57, "joystick": [0, 0]},
+  {"t": 7.3, "joystick": [0, -1]},
+  {"t": 7.75, "joystick": [0, 0]},
+  {"t": 8.2, "joystick": [0, -1]},
+  {"t": 8.4, "joystick": [0, 0]},
+  {"t": 8.9, "press": "done"}
+]})";
+
+TEST_F(LevelCheckerTest, ASolutionThatWinsOnlyOnOneBeatOfThePhysicsStepsFails) {
+    Write(Solutions() / "3-02.json", kSolutionOnOneBeat);
+    const auto rows = Check("3-02");
+    EXPECT_EQ(Row(rows, "solution").failure, "");
+    EXPECT_EQ(Row(rows, "late-0.25s").failure, "expected a win, got lost");
+    EXPECT_EQ(Row(rows, "late-1s").failure, "") << "a whole number of steps later";
+}
+
+TEST_F(LevelCheckerTest, AnUnreadableSolutionFailsOnceNotAgainForItsLateStarts) {
+    for (const char* text : {"", R"({"events": [{"t": "soon"}]})"}) {
+        if (*text)
+            Write(Solutions() / "1-02.json", text);
+        else
+            std::filesystem::remove(Solutions() / "1-02.json");
+        const auto rows = Check("1-02");
+        EXPECT_NE(Row(rows, "solution").failure, "");
+        EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const auto& row) {
+            return row.play.starts_with("late-");
+        })) << (*text ? "malformed" : "missing");
+    }
 }
 
 TEST_F(LevelCheckerTest, TrapsPlayInTheOrderOfTheirNumbers) {
@@ -181,11 +235,12 @@ TEST_F(LevelCheckerTest, CommandPrintsTheTableAndExitsByTheVerdict) {
     ValidateLevelsCommand command{root, {"1-02"}, dir / "work"};
     std::ostringstream out, err;
     EXPECT_EQ(RunValidateLevelsCommand(command, out, err), kExitOutcome) << err.str();
-    EXPECT_NE(out.str().find(
-                  "1-02   solution  win 3     win      3      27.00   ok       Pursuer 1 partial"),
-              std::string::npos)
+    EXPECT_NE(
+        out.str().find(
+            "1-02   solution    win 3     win      3      27.00   ok       Pursuer 1 partial"),
+        std::string::npos)
         << out.str();
-    EXPECT_NE(out.str().find("1 level(s), 3 play(s), 0 failure(s)"), std::string::npos);
+    EXPECT_NE(out.str().find("1 level(s), 5 play(s), 0 failure(s)"), std::string::npos);
     EXPECT_EQ(err.str(), "");
 
     kFaults[4].make(root);
