@@ -122,7 +122,8 @@ Platform::Routine MainLevel::FindWays() {
 
 Platform::Routine MainLevel::FindWay(Enemy& enemy) {
     if (!player) co_return;
-    Rebuild(navMeshEnemy);
+    co_await RebuildOverFrames(navMeshEnemy, kPlanningFrames);
+    if (state != GameState::EnemyPhase) co_return;
     Platform::NavMeshPath path;  // reused by every query of this turn
     const Platform::Vector3 target = player->transform().Position();
     PursuerTurn turn;
@@ -137,7 +138,9 @@ Platform::Routine MainLevel::FindWay(Enemy& enemy) {
     }
     // A ladder route: fetch the chosen ladder, carry it to the chosen
     // placeholder, set it up and climb over.
-    const LadderChoice choice = ChooseLadder(enemy, path, target);
+    LadderChoice choice;
+    co_await ChooseLadder(enemy, path, target, choice);
+    if (state != GameState::EnemyPhase) co_return;
     if (choice.ladder && choice.placeholder) {
         Ladder& ladder = *choice.ladder;
         LadderPlaceHolder& spot = *choice.placeholder;
@@ -182,10 +185,26 @@ void MainLevel::Rebuild(Platform::NavMeshSurface* surface) {
     if (surface) surface->BuildNavMesh();
 }
 
-MainLevel::LadderChoice MainLevel::ChooseLadder(Enemy& enemy, Platform::NavMeshPath& path,
-                                                const Platform::Vector3& target) {
-    LadderChoice choice;
-    if (!navMeshEnemy || !navMeshLadder) return choice;
+Platform::Routine MainLevel::RebuildOverFrames(Platform::NavMeshSurface* surface, int frames) {
+    if (!surface) co_return;
+    int left = surface->BuildTilesAhead(0).left;
+    for (int frame = 0; frame + 1 < frames; ++frame) {
+        // An even share of what is left over the frames left, the last
+        // frame's rebuild included, so that no frame takes more than it must.
+        const int framesLeft = frames - frame;
+        const int share = std::min(kTilesPerFrame, (left + framesLeft - 1) / framesLeft);
+        if (share > 0) left = surface->BuildTilesAhead(share).left;
+        co_await Platform::NextFrame{};
+        if (state != GameState::EnemyPhase) co_return;
+    }
+    // Builds the rest, and what moved since.
+    Rebuild(surface);
+}
+
+Platform::Routine MainLevel::ChooseLadder(Enemy& enemy, Platform::NavMeshPath& path,
+                                          const Platform::Vector3& target, LadderChoice& choice) {
+    choice = {};
+    if (!navMeshEnemy || !navMeshLadder) co_return;
     const Platform::Vector3 enemyPos = enemy.transform().Position();
 
     // The ladders the pursuer can walk to, on a surface without their own
@@ -211,6 +230,8 @@ MainLevel::LadderChoice MainLevel::ChooseLadder(Enemy& enemy, Platform::NavMeshP
     // candidate order.
     std::unordered_map<LadderPlaceHolder*, std::vector<Ladder*>> carriable;
     for (Ladder* ladder : candidates) {
+        co_await Platform::NextFrame{};
+        if (state != GameState::EnemyPhase) co_return;
         ladder->TurnOffNavmesh();
         Rebuild(navMeshLadder);
         std::stable_sort(ladderPlaceHolders.begin(), ladderPlaceHolders.end(),
@@ -222,6 +243,12 @@ MainLevel::LadderChoice MainLevel::ChooseLadder(Enemy& enemy, Platform::NavMeshP
             const Platform::Vector3 spotPos = spot->transform().Position();
             if (!ladder->CalculatePath(spotPos, path)) continue;
             carriable[spot].push_back(ladder);
+            // The ladder's way is off only for the surfaces built without it;
+            // across frames it is as it was.
+            ladder->TurnOnNavmesh();
+            co_await Platform::NextFrame{};
+            if (state != GameState::EnemyPhase) co_return;
+            ladder->TurnOffNavmesh();
             spot->Show(true);
             Rebuild(navMeshEnemy);
             // Would a pursuer standing at the set-up ladder reach the player?
@@ -238,13 +265,13 @@ MainLevel::LadderChoice MainLevel::ChooseLadder(Enemy& enemy, Platform::NavMeshP
         ladder->TurnOnNavmesh();
         if (choice.ladder) break;
     }
-    if (choice.ladder) return choice;
+    if (choice.ladder) co_return;
     for (LadderPlaceHolder* spot : ladderPlaceHolders) {
         const auto found = carriable.find(spot);
         if (found == carriable.end() || found->second.empty()) continue;
-        return {found->second.front(), spot, true};
+        choice = {found->second.front(), spot, true};
+        co_return;
     }
-    return choice;
 }
 
 void MainLevel::OnGameEnd(bool win) {

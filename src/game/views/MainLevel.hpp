@@ -86,11 +86,28 @@ private:
     // The search for a ladder route: the unused ladders the pursuer can walk
     // to, nearest to it first; for each, the placeholders it can be carried
     // to, nearest to the player first; the first pair from which the player
-    // can be reached; failing that, the fallback pair. Queries reuse `path`;
-    // the surfaces are left rebuilt from whatever the last test showed.
-    LadderChoice ChooseLadder(Enemy& enemy, Platform::NavMeshPath& path,
-                              const Platform::Vector3& target);
+    // can be reached; failing that, the fallback pair, into `choice`.
+    // Queries reuse `path`; the surfaces are left rebuilt from whatever the
+    // last test showed. Each test that shows something new to a surface
+    // (a candidate's ladder surface, a placeholder's way up) has a frame of
+    // its own, the scene as it was until then, so that a frame holds at most
+    // one rebuild that may rasterise tiles; the frames depend only on what is
+    // tested, never on how much a rebuild had to build.
+    Platform::Routine ChooseLadder(Enemy& enemy, Platform::NavMeshPath& path,
+                                   const Platform::Vector3& target, LadderChoice& choice);
     static void Rebuild(Platform::NavMeshSurface* surface);
+    // Rebuilds `surface` from the scene as it stands in the last of `frames`
+    // frames, this one included, having rasterised a share of its changed
+    // tiles, at most kTilesPerFrame, in each frame before: the frames are
+    // always the same number, so a turn's timing does not follow where
+    // things came to rest. What still moves is built in the last frame.
+    Platform::Routine RebuildOverFrames(Platform::NavMeshSurface* surface, int frames);
+    // The frames a turn's first rebuild takes: what a player's moves change
+    // (ten to fifteen tiles on the shipped levels) is spread over them.
+    static constexpr int kPlanningFrames = 4;
+    // A tile takes about 0.65 ms on one core: four keep a frame's building
+    // under 3 ms, the frame under 4 ms with the search's queries.
+    static constexpr int kTilesPerFrame = 4;
     // After two seconds of real time: the camera frames the result and the
     // interface hears of it.
     void AnnounceEnd(bool win, bool reframeOnPlayer);

@@ -67,20 +67,34 @@ bool NavMeshSurface::BuildNavMesh() {
     const NavigationDetail::TileBuildConfig config = NavigationDetail::BuildConfigOf(*this);
     NavigationDetail::NavMeshInput input;
     NavigationDetail::CollectNavMeshInput(NavigationDetail::CollectSettingsOf(*this), input);
+    if (!data) data = std::make_unique<NavMeshData>();
+    const bool built = data->Build(config, input, stats, Peers());
+    for (const NavMeshTileFailure& f : stats.failures)
+        Log::Error(Describe() + ": tile (" + std::to_string(f.tileX) + ", " +
+                   std::to_string(f.tileZ) + ") failed at the " + f.stage + " stage" +
+                   (f.detail.empty() ? "" : " (" + f.detail + ")") + "; the mesh goes without it");
+    return built;
+}
 
+NavMeshSurface::TilesAhead NavMeshSurface::BuildTilesAhead(int maxTiles) {
+    if (!NavigationDetail::UsableSettings(*this)) return {};
+    NavigationDetail::NavMeshInput input;
+    NavigationDetail::CollectNavMeshInput(NavigationDetail::CollectSettingsOf(*this), input);
+    if (!data) data = std::make_unique<NavMeshData>();
+    TilesAhead ahead;
+    ahead.left = data->BuildAhead(NavigationDetail::BuildConfigOf(*this), input,
+                                  std::max(0, maxTiles), Peers(), ahead.built);
+    return ahead;
+}
+
+std::vector<const NavMeshData*> NavMeshSurface::Peers() const {
     // A level's surfaces differ in a few layers at most: where their input
     // is the same, a tile is built once for all of them.
     std::vector<const NavMeshData*> peers;
     if (Engine* engine = Engine::Current())
         for (const NavMeshSurface* other : engine->FindObjectsOfType<NavMeshSurface>())
             if (other != this && other->data) peers.push_back(other->data.get());
-    if (!data) data = std::make_unique<NavMeshData>();
-    const bool built = data->Build(config, input, stats, peers);
-    for (const NavMeshTileFailure& f : stats.failures)
-        Log::Error(Describe() + ": tile (" + std::to_string(f.tileX) + ", " +
-                   std::to_string(f.tileZ) + ") failed at the " + f.stage + " stage" +
-                   (f.detail.empty() ? "" : " (" + f.detail + ")") + "; the mesh goes without it");
-    return built;
+    return peers;
 }
 
 void NavMeshSurface::RemoveData() {

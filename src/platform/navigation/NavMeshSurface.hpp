@@ -82,6 +82,16 @@ public:
     // tile fails to build: the error and LastBuildStats().failures name the
     // tile and the stage, and the mesh holds every other tile.
     bool BuildNavMesh();
+    // Builds up to maxTiles of the tiles the scene's input needs now and no
+    // cache holds, without touching the mesh: the next BuildNavMesh takes
+    // them instead of rasterising them. A caller with a frame budget spreads
+    // a large rebuild over frames this way. Tiles that fail are left to
+    // BuildNavMesh, which reports them.
+    struct TilesAhead {
+        int built = 0;
+        int left = 0;  // still to build: 0 when BuildNavMesh would rasterise none
+    };
+    TilesAhead BuildTilesAhead(int maxTiles);
     // Drops the mesh and every cached tile; the next build starts afresh
     // (save for the tiles it can take from another surface of the scene).
     void RemoveData();
@@ -116,6 +126,8 @@ public:
     static NavMeshSurface* Default(int agentTypeId = -1);
 
 private:
+    std::vector<const NavigationDetail::NavMeshData*> Peers() const;
+
     std::unique_ptr<NavigationDetail::NavMeshData> data;
     NavMeshBuildStats stats;
 };

@@ -188,13 +188,140 @@ const NavMeshData::CachedTile* NavMeshData::FindTile(const TileKey& key, std::ui
     return nullptr;
 }
 
+void NavMeshData::ApplyConfig(const TileBuildConfig& config) {
+    const std::uint64_t newConfigHash = config.Hash();
+    if (newConfigHash != configHash) {
+        tiles.clear();
+        failedAhead.clear();
+    }
+    configHash = newConfigHash;
+}
+
+template <class Visit>
+void NavMeshData::ForEachInputTile(const TileBuildConfig& config, const NavMeshInput& input,
+                                   Visit&& visit) const {
+    Vector3 lo(INFINITY), hi(-INFINITY);
+    for (const InputSource& s : input.sources) {
+        lo = glm::min(lo, s.min);
+        hi = glm::max(hi, s.max);
+    }
+    for (const InputLink& l : input.links) {
+        lo = glm::min(lo, l.start);
+        hi = glm::max(hi, l.start);
+    }
+    const float tw = config.TileWidth();
+    const int x0 = static_cast<int>(std::floor(lo.x / tw)),
+              x1 = static_cast<int>(std::floor(hi.x / tw));
+    const int z0 = static_cast<int>(std::floor(lo.z / tw)),
+              z1 = static_cast<int>(std::floor(hi.z / tw));
+    const float pad = static_cast<float>(config.borderSize) * config.cellSize;
+
+    PlannedTile tile;
+    for (int tz = z0; tz <= z1; ++tz) {
+        for (int tx = x0; tx <= x1; ++tx) {
+            const TileRect rect = TileRectOf(config, tx, tz);
+            // The tile's cells depend on everything within its border too.
+            const float wx0 = rect.minX - pad, wx1 = rect.maxX + pad;
+            const float wz0 = rect.minZ - pad, wz1 = rect.maxZ + pad;
+            tile.touching.clear();
+            for (int i = 0; i < static_cast<int>(input.sources.size()); ++i) {
+                const InputSource& s = input.sources[static_cast<std::size_t>(i)];
+                if (s.max.x < wx0 || s.min.x > wx1 || s.max.z < wz0 || s.min.z > wz1) continue;
+                tile.touching.push_back(i);
+            }
+            if (tile.touching.empty()) continue;
+
+            tile.key = {tz, tx};
+            tile.links.clear();
+            Hash hash;
+            hash.Add(configHash);
+            for (int i : tile.touching) hash.Add(input.sources[static_cast<std::size_t>(i)].hash);
+            for (const InputLink& l : input.links)
+                if (rect.Contains(l.start.x, l.start.z)) {
+                    hash.Add(l.hash);
+                    tile.links.push_back(&l);
+                }
+            tile.hash = hash.Value();
+            visit(tile);
+        }
+    }
+}
+
+const NavMeshData::CachedTile* NavMeshData::FindTileHere(
+    const TileKey& key, std::uint64_t hash, const std::vector<const NavMeshData*>& peers) const {
+    if (const CachedTile* own = FindTile(key, hash)) return own;
+    for (const NavMeshData* peer : peers)
+        if (peer != this && peer->configHash == configHash)
+            if (const CachedTile* shared = peer->FindTile(key, hash)) return shared;
+    return nullptr;
+}
+
+NavMeshData::PendingTile NavMeshData::PendingOf(const NavMeshInput& input,
+                                                const PlannedTile& planned) {
+    PendingTile pending;
+    pending.key = planned.key;
+    pending.hash = planned.hash;
+    TileInput& tile = pending.input;
+    tile.tileX = planned.key.second;
+    tile.tileZ = planned.key.first;
+    tile.links = planned.links;
+    tile.minY = INFINITY;
+    tile.maxY = -INFINITY;
+    for (int i : planned.touching) {
+        const InputSource& s = input.sources[static_cast<std::size_t>(i)];
+        tile.minY = std::min(tile.minY, s.min.y);
+        tile.maxY = std::max(tile.maxY, s.max.y);
+        const auto first = static_cast<std::size_t>(s.firstTriangle);
+        const auto count = static_cast<std::size_t>(s.triangleCount);
+        tile.triangles.insert(
+            tile.triangles.end(), input.triangles.begin() + static_cast<std::ptrdiff_t>(first * 3),
+            input.triangles.begin() + static_cast<std::ptrdiff_t>((first + count) * 3));
+        tile.areas.insert(tile.areas.end(),
+                          input.areas.begin() + static_cast<std::ptrdiff_t>(first),
+                          input.areas.begin() + static_cast<std::ptrdiff_t>(first + count));
+    }
+    return pending;
+}
+
+int NavMeshData::BuildAhead(const TileBuildConfig& config, const NavMeshInput& input, int maxTiles,
+                            const std::vector<const NavMeshData*>& peers, int& builtCount) {
+    builtCount = 0;
+    ApplyConfig(config);
+    if (input.sources.empty()) return 0;
+    std::vector<PendingTile> pending;
+    int remaining = 0;
+    ForEachInputTile(config, input, [&](const PlannedTile& planned) {
+        if (FindTileHere(planned.key, planned.hash, peers) ||
+            failedAhead.count({planned.key, planned.hash}))
+            return;
+        if (static_cast<int>(pending.size()) < maxTiles)
+            pending.push_back(PendingOf(input, planned));
+        else
+            ++remaining;
+    });
+    std::vector<TileBuildResult> built = BuildTiles(config, input, pending);
+    builtCount = static_cast<int>(pending.size());
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (built[i].failedStage) {
+            // Left to the build, which tries it again and reports the failure.
+            failedAhead.insert({pending[i].key, pending[i].hash});
+            continue;
+        }
+        // Behind the version in the mesh, which stays there until a build.
+        TileVersions& versions = tiles[pending[i].key];
+        if (versions.size() >= kVersionsPerTile) versions.pop_back();
+        versions.insert(versions.begin() + (versions.empty() ? 0 : 1),
+                        CachedTile{pending[i].hash, std::move(built[i].data)});
+    }
+    return remaining;
+}
+
 bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input,
                         NavMeshBuildStats& stats, const std::vector<const NavMeshData*>& peers) {
     stats = {};
     stats.sources = static_cast<int>(input.sources.size());
-    const std::uint64_t newConfigHash = config.Hash();
-    if (newConfigHash != configHash) tiles.clear();
-    configHash = newConfigHash;
+    ApplyConfig(config);
+    failedAhead.clear();
 
     linkOwners.clear();
     for (const InputLink& l : input.links) linkOwners[l.userId] = Ref<OffMeshLink>(l.owner);
@@ -206,24 +333,16 @@ bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input
         return true;
     }
 
-    Vector3 lo(INFINITY), hi(-INFINITY);
+    boundsMin = Vector3(INFINITY);
+    boundsMax = Vector3(-INFINITY);
     for (const InputSource& s : input.sources) {
-        lo = glm::min(lo, s.min);
-        hi = glm::max(hi, s.max);
+        boundsMin = glm::min(boundsMin, s.min);
+        boundsMax = glm::max(boundsMax, s.max);
     }
     for (const InputLink& l : input.links) {
-        lo = glm::min(lo, l.start);
-        hi = glm::max(hi, l.start);
+        boundsMin = glm::min(boundsMin, l.start);
+        boundsMax = glm::max(boundsMax, l.start);
     }
-    boundsMin = lo;
-    boundsMax = hi;
-
-    const float tw = config.TileWidth();
-    const int x0 = static_cast<int>(std::floor(lo.x / tw)),
-              x1 = static_cast<int>(std::floor(hi.x / tw));
-    const int z0 = static_cast<int>(std::floor(lo.z / tw)),
-              z1 = static_cast<int>(std::floor(hi.z / tw));
-    const float pad = static_cast<float>(config.borderSize) * config.cellSize;
 
     std::map<TileKey, TileVersions> next;
     // Keeps `current` in front of the tile's older versions.
@@ -237,79 +356,25 @@ bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input
             if (version.hash != versions.front().hash) versions.push_back(std::move(version));
         }
     };
-    TileInput tile;
-    std::vector<int> touching;
     std::vector<PendingTile> pending;
-    for (int tz = z0; tz <= z1; ++tz) {
-        for (int tx = x0; tx <= x1; ++tx) {
-            const TileRect rect = TileRectOf(config, tx, tz);
-            // The tile's cells depend on everything within its border too.
-            const float wx0 = rect.minX - pad, wx1 = rect.maxX + pad;
-            const float wz0 = rect.minZ - pad, wz1 = rect.maxZ + pad;
-            touching.clear();
-            for (int i = 0; i < static_cast<int>(input.sources.size()); ++i) {
-                const InputSource& s = input.sources[static_cast<std::size_t>(i)];
-                if (s.max.x < wx0 || s.min.x > wx1 || s.max.z < wz0 || s.min.z > wz1) continue;
-                touching.push_back(i);
-            }
-            if (touching.empty()) continue;
-            ++stats.tiles;
-
-            tile.tileX = tx;
-            tile.tileZ = tz;
-            tile.links.clear();
-            Hash hash;
-            hash.Add(configHash);
-            tile.minY = INFINITY;
-            tile.maxY = -INFINITY;
-            for (int i : touching) {
-                const InputSource& s = input.sources[static_cast<std::size_t>(i)];
-                hash.Add(s.hash);
-                tile.minY = std::min(tile.minY, s.min.y);
-                tile.maxY = std::max(tile.maxY, s.max.y);
-            }
-            for (const InputLink& l : input.links)
-                if (rect.Contains(l.start.x, l.start.z)) {
-                    hash.Add(l.hash);
-                    tile.links.push_back(&l);
-                }
-
-            const TileKey key{tz, tx};
-            if (const CachedTile* own = FindTile(key, hash.Value())) {
-                // The old map goes after this build; the husk left behind
-                // keeps its hash, so keep() passes over it.
-                keep(key, std::move(*const_cast<CachedTile*>(own)));
-                ++stats.tilesReused;
-                continue;
-            }
-            const CachedTile* shared = nullptr;
-            for (const NavMeshData* peer : peers)
-                if (peer != this && peer->configHash == configHash &&
-                    (shared = peer->FindTile(key, hash.Value())))
-                    break;
-            if (shared) {
-                keep(key, *shared);
-                ++stats.tilesShared;
-                continue;
-            }
-            tile.triangles.clear();
-            tile.areas.clear();
-            for (int i : touching) {
-                const InputSource& s = input.sources[static_cast<std::size_t>(i)];
-                const auto first = static_cast<std::size_t>(s.firstTriangle);
-                const auto count = static_cast<std::size_t>(s.triangleCount);
-                tile.triangles.insert(
-                    tile.triangles.end(),
-                    input.triangles.begin() + static_cast<std::ptrdiff_t>(first * 3),
-                    input.triangles.begin() + static_cast<std::ptrdiff_t>((first + count) * 3));
-                tile.areas.insert(tile.areas.end(),
-                                  input.areas.begin() + static_cast<std::ptrdiff_t>(first),
-                                  input.areas.begin() + static_cast<std::ptrdiff_t>(first + count));
-            }
-            ++stats.tilesRebuilt;
-            pending.push_back({key, hash.Value(), tile});
+    ForEachInputTile(config, input, [&](const PlannedTile& planned) {
+        ++stats.tiles;
+        const TileKey& key = planned.key;
+        if (const CachedTile* own = FindTile(key, planned.hash)) {
+            // The old map goes after this build; the husk left behind
+            // keeps its hash, so keep() passes over it.
+            keep(key, std::move(*const_cast<CachedTile*>(own)));
+            ++stats.tilesReused;
+            return;
         }
-    }
+        if (const CachedTile* shared = FindTileHere(key, planned.hash, peers)) {
+            keep(key, *shared);
+            ++stats.tilesShared;
+            return;
+        }
+        ++stats.tilesRebuilt;
+        pending.push_back(PendingOf(input, planned));
+    });
     std::vector<TileBuildResult> built = BuildTiles(config, input, pending);
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const TileKey& key = pending[i].key;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -43,6 +44,12 @@ public:
     // input hashes the same in one of them is taken from it, not rasterised.
     bool Build(const TileBuildConfig& config, const NavMeshInput& input, NavMeshBuildStats& stats,
                const std::vector<const NavMeshData*>& peers = {});
+    // Builds up to maxTiles of the tiles `input` needs and no cache holds,
+    // into the cache only: the mesh stays as it is until the next Build,
+    // which then finds them built. Returns how many more are needed; `built`
+    // counts the tiles built now.
+    int BuildAhead(const TileBuildConfig& config, const NavMeshInput& input, int maxTiles,
+                   const std::vector<const NavMeshData*>& peers, int& built);
     bool HasMesh() const { return mesh != nullptr; }
 
     bool CalculatePath(const Vector3& from, const Vector3& to, const QueryOptions& options,
@@ -59,8 +66,9 @@ private:
         std::uint64_t hash = 0;
         std::vector<unsigned char> data;  // empty: the tile has no polygon
     };
-    // A tile's latest builds, the one in the mesh first. The searches switch
-    // pieces on and off and back, so a tile's previous input often returns.
+    // A tile's latest builds, the one in the mesh first (after a build; tiles
+    // built ahead go behind it). The searches switch pieces on and off and
+    // back, so a tile's previous input often returns.
     using TileVersions = std::vector<CachedTile>;
     static constexpr std::size_t kVersionsPerTile = 4;
     using TileKey = std::pair<int, int>;  // (z, x): rows in order
@@ -70,6 +78,23 @@ private:
         std::uint64_t hash = 0;
         TileInput input;
     };
+    // A tile of the input: the sources that touch it (its border included),
+    // the links starting in it, and the hash of both.
+    struct PlannedTile {
+        TileKey key;
+        std::uint64_t hash = 0;
+        std::vector<int> touching;
+        std::vector<const InputLink*> links;
+    };
+    void ApplyConfig(const TileBuildConfig& config);
+    // Calls `visit` with every tile that has input, rows in order.
+    template <class Visit>
+    void ForEachInputTile(const TileBuildConfig& config, const NavMeshInput& input,
+                          Visit&& visit) const;
+    // In this surface's cache or a peer's.
+    const CachedTile* FindTileHere(const TileKey& key, std::uint64_t hash,
+                                   const std::vector<const NavMeshData*>& peers) const;
+    static PendingTile PendingOf(const NavMeshInput& input, const PlannedTile& planned);
     static std::vector<TileBuildResult> BuildTiles(const TileBuildConfig& config,
                                                    const NavMeshInput& input,
                                                    const std::vector<PendingTile>& pending);
@@ -78,6 +103,9 @@ private:
     void FreeMesh();
 
     std::map<TileKey, TileVersions> tiles;
+    // Tiles that failed when built ahead, by their input's hash: not tried
+    // again before the next build.
+    std::set<std::pair<TileKey, std::uint64_t>> failedAhead;
     std::uint64_t configHash = 0;
     std::unordered_map<std::uint32_t, Ref<OffMeshLink>> linkOwners;
     Vector3 boundsMin{0, 0, 0};
