@@ -4,6 +4,7 @@
 // their input is the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -393,6 +394,62 @@ TEST_F(IncrementalBuildTest, ASurfaceTakesTheTilesItSharesWithAnotherAndGivesThe
     EXPECT_EQ(changedFromNothing.edges, afterChange.edges);
     EXPECT_EQ(changedFromNothing.corners, afterChange.corners);
     EXPECT_EQ(changedFromNothing.statuses, afterChange.statuses);
+}
+
+TEST_F(IncrementalBuildTest, TilesBuiltAheadLeaveTheMeshAloneUntilTheBuildTakesThem) {
+    ASSERT_TRUE(surface->BuildNavMesh());
+    const Snapshot before = Take();
+    const int tiles = surface->LastBuildStats().tiles;
+    ramp->SetActive(true);
+    crates[1]->transform().Translate({2.3f, 0, 1.1f});
+    link->gameObject().SetActive(false);
+
+    const NavMeshSurface::TilesAhead needed = surface->BuildTilesAhead(0);
+    EXPECT_EQ(needed.built, 0);
+    ASSERT_GT(needed.left, 2) << "the changes should need a few tiles";
+    int left = needed.left;
+    while (left > 0) {
+        const NavMeshSurface::TilesAhead ahead = surface->BuildTilesAhead(2);
+        ASSERT_EQ(ahead.built, std::min(2, left));
+        EXPECT_EQ(ahead.left, left - ahead.built);
+        left = ahead.left;
+        const Snapshot meanwhile = Take();
+        EXPECT_EQ(meanwhile.edges, before.edges) << "the mesh changes only in a build";
+        EXPECT_EQ(meanwhile.corners, before.corners);
+    }
+    EXPECT_EQ(surface->BuildTilesAhead(5).built, 0);
+
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_EQ(surface->LastBuildStats().tilesRebuilt, 0);
+    EXPECT_EQ(surface->LastBuildStats().tilesReused, tiles);
+    const Snapshot ahead = Take();
+    surface->RemoveData();
+    ASSERT_TRUE(surface->BuildNavMesh());
+    const Snapshot fromNothing = Take();
+    EXPECT_EQ(ahead.edges, fromNothing.edges);
+    EXPECT_EQ(ahead.corners, fromNothing.corners);
+    EXPECT_EQ(ahead.statuses, fromNothing.statuses);
+}
+
+TEST_F(IncrementalBuildTest, TilesBuiltAheadForAChangeUndoneKeepTheMeshsOwn) {
+    ASSERT_TRUE(surface->BuildNavMesh());
+    const Snapshot before = Take();
+    const int tiles = surface->LastBuildStats().tiles;
+    crates[2]->transform().Translate({0.7f, 0, 0});
+    ASSERT_GT(surface->BuildTilesAhead(100).built, 0);
+    crates[2]->transform().Translate({-0.7f, 0, 0});
+    EXPECT_EQ(surface->BuildTilesAhead(0).left, 0);
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_EQ(surface->LastBuildStats().tilesRebuilt, 0);
+    EXPECT_EQ(surface->LastBuildStats().tilesReused, tiles);
+    const Snapshot after = Take();
+    EXPECT_EQ(after.edges, before.edges);
+    EXPECT_EQ(after.corners, before.corners);
+
+    // And the tiles built ahead are still there for the change made again.
+    crates[2]->transform().Translate({0.7f, 0, 0});
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_EQ(surface->LastBuildStats().tilesRebuilt, 0);
 }
 
 TEST_F(IncrementalBuildTest, ThreadsBuildTheSameMeshAsOne) {

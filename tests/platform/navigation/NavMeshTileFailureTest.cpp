@@ -124,5 +124,35 @@ TEST_F(NavMeshTileFailureTest, EveryStageThatFailsIsNamedWithItsTileAndTheOtherT
         EXPECT_EQ(stages.count(stage), 1u) << stage;
 }
 
+TEST_F(NavMeshTileFailureTest, ATileThatFailsWhenBuiltAheadIsLeftToTheBuildThatReportsIt) {
+    TwoTileLevel();
+    NavMeshSurface* surface = Surface();
+    surface->tileSize = 96;
+    // The first refusal that fails a tile.
+    int refuse = 0;
+    while (BuildRefusing(*surface, refuse)) {
+        ASSERT_LT(refuse, 100) << "no refusal fails a tile";
+        surface->RemoveData();
+        ++refuse;
+    }
+    surface->RemoveData();
+    log.Clear();
+
+    RefusingAllocator::count = 0;
+    RefusingAllocator::refuse = refuse;
+    const NavMeshSurface::TilesAhead ahead = surface->BuildTilesAhead(2);
+    RefusingAllocator::refuse = -1;
+    EXPECT_EQ(ahead.built, 2);
+    EXPECT_EQ(ahead.left, 0);
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << "the build reports failures";
+    // Not tried again ahead, so a caller waiting for nothing left ends.
+    EXPECT_EQ(surface->BuildTilesAhead(2).built, 0);
+
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_EQ(surface->LastBuildStats().tilesRebuilt, 1) << "the tile that failed";
+    EXPECT_EQ(surface->LastBuildStats().tilesReused, 1);
+    EXPECT_EQ(surface->LastBuildStats().tilesWithPolygons, 2);
+}
+
 }  // namespace
 }  // namespace NavigationTests
