@@ -12,11 +12,13 @@
 #include "game/views/LevelRules.hpp"
 #include "game/views/Player2.hpp"
 #include "platform/navigation/NavMeshSurface.hpp"
+#include "platform/navigation/NavMeshTileStore.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/Rope.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/templates/FieldReader.hpp"
+#include "platform/templates/TemplateLibrary.hpp"
 
 namespace Lurkwood::Views {
 
@@ -72,8 +74,7 @@ void MainLevel::InitializeLevelObjects() {
 
     // Built once while the level loads: the search's rebuilds then redo only
     // the tiles the player's moves changed, and its frame stays short.
-    Rebuild(navMeshEnemy);
-    Rebuild(navMeshLadder);
+    BuildSurfacesAtStart();
 
     cameraController = GetComponentInChildren<CameraController>();
     if (cameraController) {
@@ -82,6 +83,27 @@ void MainLevel::InitializeLevelObjects() {
         ServiceLocator::Register<CameraController>(cameraController);
         cameraRegistered = true;
     }
+}
+
+void MainLevel::BuildSurfacesAtStart() {
+    // A level starts the same way every time: the tiles of its start are
+    // kept beside its template, and only what changed since is rasterised.
+    auto* templates = ServiceLocator::TryGet<Platform::TemplateLibrary>();
+    if (!templates || !levelData) {
+        Rebuild(navMeshEnemy);
+        Rebuild(navMeshLadder);
+        return;
+    }
+    Platform::NavMeshTileStore store(templates->Root() /
+                                     (levelData->LevelTemplate() + kTileStoreExtension));
+    store.Load();
+    for (Platform::NavMeshSurface* surface : {navMeshEnemy, navMeshLadder})
+        if (surface) surface->UseTileStore(&store);
+    Rebuild(navMeshEnemy);
+    Rebuild(navMeshLadder);
+    for (Platform::NavMeshSurface* surface : {navMeshEnemy, navMeshLadder})
+        if (surface) surface->UseTileStore(nullptr);
+    store.Save();
 }
 
 void MainLevel::OnPlayerMove() {

@@ -45,6 +45,9 @@ public:
     Platform::NavMeshSurface* navMeshEnemy = nullptr;
     Platform::NavMeshSurface* navMeshLadder = nullptr;
 
+    // Appended to the level's template name: where its start's tiles are kept.
+    static constexpr const char* kTileStoreExtension = ".navtiles";
+
     void Read(Platform::FieldReader& fields);
 
     void Initialize() override;
@@ -68,6 +71,9 @@ public:
 
 private:
     void InitializeLevelObjects();
+    // Both surfaces, from the tiles kept beside the level's template where
+    // they still fit its start (see NavMeshTileStore).
+    void BuildSurfacesAtStart();
     void OnPlayerMove();
     void OnTimeUp();
     // The pursuers' turns, in the order of `enemies`.

@@ -20,6 +20,7 @@ struct NavMeshBuildStats {
     int tilesRebuilt = 0;  // rasterised again in this build
     int tilesReused = 0;   // taken unchanged from this surface's earlier builds
     int tilesShared = 0;   // taken from another surface whose input there is the same
+    int tilesStored = 0;   // taken from the tile store (a file of earlier runs' tiles)
     int tilesWithPolygons = 0;
     int polygons = 0;
     // Tiles that failed in this build; they are tried again in the next.

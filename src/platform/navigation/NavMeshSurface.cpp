@@ -68,7 +68,7 @@ bool NavMeshSurface::BuildNavMesh() {
     NavigationDetail::NavMeshInput input;
     NavigationDetail::CollectNavMeshInput(NavigationDetail::CollectSettingsOf(*this), input);
     if (!data) data = std::make_unique<NavMeshData>();
-    const bool built = data->Build(config, input, stats, Peers());
+    const bool built = data->Build(config, input, stats, Peers(), tileStore);
     for (const NavMeshTileFailure& f : stats.failures)
         Log::Error(Describe() + ": tile (" + std::to_string(f.tileX) + ", " +
                    std::to_string(f.tileZ) + ") failed at the " + f.stage + " stage" +

@@ -41,6 +41,7 @@
 namespace Platform {
 
 class FieldReader;
+class NavMeshTileStore;
 
 namespace NavigationDetail {
 class NavMeshData;
@@ -82,6 +83,10 @@ public:
     // tile fails to build: the error and LastBuildStats().failures name the
     // tile and the stage, and the mesh holds every other tile.
     bool BuildNavMesh();
+    // While set, builds take the tiles `store` holds for their input instead
+    // of rasterising them, and add the tiles they rasterise to it. The store
+    // must outlive its use; null stops it.
+    void UseTileStore(NavMeshTileStore* store) { tileStore = store; }
     // Builds up to maxTiles of the tiles the scene's input needs now and no
     // cache holds, without touching the mesh: the next BuildNavMesh takes
     // them instead of rasterising them. A caller with a frame budget spreads
@@ -130,6 +135,7 @@ private:
 
     std::unique_ptr<NavigationDetail::NavMeshData> data;
     NavMeshBuildStats stats;
+    NavMeshTileStore* tileStore = nullptr;
 };
 
 }  // namespace Platform

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/log/Log.hpp"
+#include "platform/navigation/NavMeshTileStore.hpp"
 #include "platform/navigation/OffMeshLink.hpp"
 #include "platform/navigation/detail/Hash.hpp"
 
@@ -317,7 +318,8 @@ int NavMeshData::BuildAhead(const TileBuildConfig& config, const NavMeshInput& i
 }
 
 bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input,
-                        NavMeshBuildStats& stats, const std::vector<const NavMeshData*>& peers) {
+                        NavMeshBuildStats& stats, const std::vector<const NavMeshData*>& peers,
+                        NavMeshTileStore* store) {
     stats = {};
     stats.sources = static_cast<int>(input.sources.size());
     ApplyConfig(config);
@@ -372,6 +374,12 @@ bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input
             ++stats.tilesShared;
             return;
         }
+        if (const std::vector<unsigned char>* stored =
+                store ? store->Find(key.second, key.first, planned.hash) : nullptr) {
+            keep(key, CachedTile{planned.hash, *stored});
+            ++stats.tilesStored;
+            return;
+        }
         ++stats.tilesRebuilt;
         pending.push_back(PendingOf(input, planned));
     });
@@ -384,6 +392,7 @@ bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input
                 {key.second, key.first, built[i].failedStage, std::move(built[i].detail)});
             continue;
         }
+        if (store) store->Add(key.second, key.first, pending[i].hash, built[i].data);
         keep(key, CachedTile{pending[i].hash, std::move(built[i].data)});
     }
     tiles = std::move(next);

@@ -19,6 +19,10 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 
+namespace Platform {
+class NavMeshTileStore;
+}
+
 namespace Platform::NavigationDetail {
 
 struct QueryOptions {
@@ -42,8 +46,10 @@ public:
 
     // `peers` are the meshes of the other surfaces in the scene: a tile whose
     // input hashes the same in one of them is taken from it, not rasterised.
+    // So is one found in `store`, which receives the tiles rasterised.
     bool Build(const TileBuildConfig& config, const NavMeshInput& input, NavMeshBuildStats& stats,
-               const std::vector<const NavMeshData*>& peers = {});
+               const std::vector<const NavMeshData*>& peers = {},
+               NavMeshTileStore* store = nullptr);
     // Builds up to maxTiles of the tiles `input` needs and no cache holds,
     // into the cache only: the mesh stays as it is until the next Build,
     // which then finds them built. Returns how many more are needed; `built`
