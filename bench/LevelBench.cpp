@@ -1,7 +1,10 @@
 // Whole levels played headless from a script, as bots and replays play them:
 // how much faster than real time a level runs, pursuer turns and surface
 // rebuilds included; and the frames of the pursuer phase one by one, since
-// a pursuer's search does all its surface rebuilds inside a single frame.
+// a pursuer's search rebuilds its surfaces in a few frames of its own (the
+// tiles a player's moves changed are spread over the first of them).
+// A level starts from the navigation tiles an earlier run kept beside its
+// template, as in the game (the first run ever builds and keeps them).
 // Every shipped level plays its own solution (the pursuers search in vain,
 // every way they have tried) and each of its traps (a wrong play: the
 // search finds the player); the test levels play a short script.

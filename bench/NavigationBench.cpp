@@ -1,12 +1,16 @@
 // Navigation cost on a 30 x 30 m walled level with 30 crates: a full build,
-// a rebuild after switching one ladder-sized ramp or moving a crate, and a
-// path across or into a closed pen; in the
+// the same start taken from a file of stored tiles (as a level's start is
+// after its first run), a rebuild after switching one ladder-sized ramp or
+// moving a crate, and a path across or into a closed pen; in the
 // surface's default cells of 0.2 m and in the levels' cells of 0.1 m (the
 // last argument, in centimetres).
 //   lurkwood_bench --benchmark_filter=Nav --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "WalledLevel.hpp"
+#include "platform/navigation/NavMeshTileStore.hpp"
 
 using namespace Platform;
 using Bench::WalledLevel;
@@ -28,6 +32,32 @@ void BM_NavFullBuild(benchmark::State& state) {
     state.counters["polygons"] = level.surface->LastBuildStats().polygons;
 }
 BENCHMARK(BM_NavFullBuild)->ArgName("cell_cm")->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Read, checked and taken whole, then left unwritten: nothing changed.
+void BM_NavStartFromStoredTiles(benchmark::State& state) {
+    WalledLevel level(CellSize(state));
+    const auto file = std::filesystem::temp_directory_path() / "lurkwood-bench.navtiles";
+    std::filesystem::remove(file);
+    auto start = [&] {
+        NavMeshTileStore store(file);
+        store.Load();
+        level.surface->RemoveData();
+        level.surface->UseTileStore(&store);
+        level.surface->BuildNavMesh();
+        level.surface->UseTileStore(nullptr);
+        store.Save();
+    };
+    start();
+    for (auto _ : state) start();
+    state.counters["tilesStored"] = level.surface->LastBuildStats().tilesStored;
+    state.counters["tilesRebuilt"] = level.surface->LastBuildStats().tilesRebuilt;
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_NavStartFromStoredTiles)
+    ->ArgName("cell_cm")
+    ->Arg(20)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_NavRebuildAfterLadderPiece(benchmark::State& state) {
     WalledLevel level(CellSize(state, 1));
