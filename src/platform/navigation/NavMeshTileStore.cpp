@@ -254,8 +254,10 @@ void NavMeshTileStore::Save() {
         FileSystem::WriteFileAtomically(file, bytes, temporary);
         changed = false;
     } catch (const std::exception& e) {
-        Log::Warning("navigation tiles " + file.string() + " not written (" + e.what() +
-                     "); the next start builds them again");
+        // Only time is lost, and an installed game's assets may well be
+        // read-only: not worth a warning at every level start.
+        Log::Info("navigation tiles " + file.string() + " not written (" + e.what() +
+                  "); the next start builds them again");
     }
 }
 

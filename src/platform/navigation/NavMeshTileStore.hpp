@@ -27,7 +27,8 @@ public:
     void Load();
     // Writes the tiles found or added since Load, when they differ from what
     // the file held; atomically, so that a reader never sees half a file. A
-    // failure is a warning: the game goes on and builds next time again.
+    // failure is logged (as information: the game goes on, and builds the
+    // tiles again next time).
     void Save();
 
     const std::filesystem::path& File() const { return file; }

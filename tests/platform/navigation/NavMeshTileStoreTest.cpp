@@ -236,14 +236,15 @@ TEST_F(NavMeshTileStoreTest, ADamagedFileIsNamedIgnoredAndWrittenAnew) {
     }
 }
 
-TEST_F(NavMeshTileStoreTest, AFileThatCannotBeWrittenIsAWarningAndTheBuildStands) {
+TEST_F(NavMeshTileStoreTest, AFileThatCannotBeWrittenIsNamedAndTheBuildStands) {
     file = scratch.Path() / "missing folder" / "level.navtiles";
     const NavMeshBuildStats stats = BuildWithStore();
     EXPECT_EQ(stats.tilesRebuilt, stats.tiles);
-    const auto warnings = log.Texts(LogLevel::Warning);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("not written"), std::string::npos) << warnings[0];
-    EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
+    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
+    const auto lines = log.Texts(LogLevel::Info);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("not written"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
     EXPECT_EQ(Take(), FromNothing());
 }
 
