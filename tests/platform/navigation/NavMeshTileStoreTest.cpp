@@ -16,6 +16,7 @@
 #include "platform/files/ScratchDirectory.hpp"
 #include "platform/navigation/NavMeshTileStore.hpp"
 #include "platform/navigation/NavigationFixture.hpp"
+#include "platform/navigation/OffMeshLink.hpp"
 
 namespace NavigationTests {
 namespace {
@@ -50,6 +51,12 @@ protected:
         WallAcross(6, 10, 5);
         for (int i = 0; i < 4; ++i)
             crates.push_back(Box("Crate", {-8 + 3.1f * i, 0.5f, -5 + 1.7f * i}, {1, 1, 1}));
+        // Tiles with a link hold more than polygons.
+        GameObject* over = Create("Link");
+        over->transform().SetPosition({-6, 0, 0});
+        auto* link = over->AddComponent<OffMeshLink>();
+        link->startPoint = {0, 0, -1.2f};
+        link->endPoint = {0, 0, 1.2f};
         surface = Surface();
         file = scratch.Path() / "level.navtiles";
     }
@@ -104,6 +111,7 @@ TEST_F(NavMeshTileStoreTest, StoredTilesGiveTheMeshOfABuildFromNothing) {
     const NavMeshBuildStats second = BuildWithStore();
     EXPECT_EQ(second.tilesRebuilt, 0);
     EXPECT_EQ(second.tilesStored, first.tiles);
+    EXPECT_EQ(second.offMeshLinks, 1);
     const Mesh stored = Take();
     EXPECT_EQ(stored, FromNothing());
     EXPECT_EQ(std::filesystem::last_write_time(file), written) << "nothing new to write";
