@@ -68,6 +68,14 @@ private:
     std::size_t at = 0;
 };
 
+// `count` items of T from `p`.
+template <class T>
+std::vector<T> Items(const unsigned char* p, int count) {
+    std::vector<T> items(static_cast<std::size_t>(count));
+    if (count > 0) std::memcpy(items.data(), p, sizeof(T) * items.size());
+    return items;
+}
+
 // Why Detour could not take the data as tile (x, z), or nothing: the counts
 // in its header must add up to its size, and every index must point inside
 // the tile, since Detour reads the data as it finds it.
@@ -100,21 +108,17 @@ std::optional<std::string> TileFault(const std::vector<unsigned char>& data, int
 
     const unsigned char* p = data.data() + dtAlign4(sizeof(dtMeshHeader));
     p += dtAlign4(static_cast<int>(sizeof(float)) * 3 * h.vertCount);
-    std::vector<dtPoly> polys(static_cast<std::size_t>(h.polyCount));
-    std::memcpy(polys.data(), p, sizeof(dtPoly) * polys.size());
+    const auto polys = Items<dtPoly>(p, h.polyCount);
     p += dtAlign4(static_cast<int>(sizeof(dtPoly)) * h.polyCount);
     p += dtAlign4(static_cast<int>(sizeof(dtLink)) * h.maxLinkCount);
-    std::vector<dtPolyDetail> details(static_cast<std::size_t>(h.detailMeshCount));
-    std::memcpy(details.data(), p, sizeof(dtPolyDetail) * details.size());
+    const auto details = Items<dtPolyDetail>(p, h.detailMeshCount);
     p += dtAlign4(static_cast<int>(sizeof(dtPolyDetail)) * h.detailMeshCount);
     p += dtAlign4(static_cast<int>(sizeof(float)) * 3 * h.detailVertCount);
     const unsigned char* tris = p;
     p += dtAlign4(4 * h.detailTriCount);
-    std::vector<dtBVNode> nodes(static_cast<std::size_t>(h.bvNodeCount));
-    std::memcpy(nodes.data(), p, sizeof(dtBVNode) * nodes.size());
+    const auto nodes = Items<dtBVNode>(p, h.bvNodeCount);
     p += dtAlign4(static_cast<int>(sizeof(dtBVNode)) * h.bvNodeCount);
-    std::vector<dtOffMeshConnection> links(static_cast<std::size_t>(h.offMeshConCount));
-    std::memcpy(links.data(), p, sizeof(dtOffMeshConnection) * links.size());
+    const auto links = Items<dtOffMeshConnection>(p, h.offMeshConCount);
 
     if (h.detailMeshCount != h.polyCount - h.offMeshConCount || h.offMeshBase > h.polyCount)
         return "a tile whose detail does not match its polygons";
