@@ -22,11 +22,12 @@
 #include "game/session/LevelChecker.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/RenderError.hpp"
+#include "platform/render/RenderQuality.hpp"
 #include "platform/render/Window.hpp"
 
 int main(int argc, char** argv) {
     CLI::App app{"Draws one moment of a level into a PNG"};
-    std::string level = "1-01", out = "level.png", size = "1280x720", skin, input;
+    std::string level = "1-01", out = "level.png", size = "1280x720", skin, input, quality = "auto";
     std::filesystem::path assets = LURKWOOD_ASSET_DIR;
     double at = 1.0;
     bool dev = false, solved = false, noInterface = false;
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
     app.add_option("--skin", skin, "show this skin's models");
     app.add_option("--input", input, "an input script to play up to that moment");
     app.add_option("--assets", assets, "the asset folder");
+    app.add_option("--quality", quality,
+                   "auto, low or high: what a frame may cost (auto: low on a software renderer)")
+        ->check(CLI::IsMember({"auto", "low", "high"}));
     app.add_flag("--dev", dev, "the development view: navigation mesh and debug lines");
     app.add_flag("--no-interface", noInterface,
                  "draw the scene without the level's controls and screens over it");
@@ -78,7 +82,8 @@ int main(int argc, char** argv) {
                 Lurkwood::Session::InputScript::Parse(nlohmann::json::parse(file), input);
         }
         Platform::Window window(Platform::WindowOptions::Offscreen("level_picture", width, height));
-        Platform::Renderer renderer(Platform::Renderer::ForWindow(window));
+        Platform::Renderer renderer(
+            Platform::Renderer::ForWindow(window, *Platform::ParseRenderQuality(quality)));
         renderer.SetDevelopmentView(dev);
         Lurkwood::Render::LevelPicture picture(renderer);
         picture.skin = skin;

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -153,11 +154,37 @@ void Quad(std::vector<SpriteVertex>& out, const Vector3& centre, const Vector3& 
 
 void SetMatrix(GLint location, const Matrix4& m);
 
+// Splits a frame into passes by waiting for the GPU at each boundary; does
+// nothing unless asked to, so frames keep their overlap.
+class PassClock {
+public:
+    explicit PassClock(bool on) : on(on) {
+        if (!on) return;
+        glFinish();
+        last = std::chrono::steady_clock::now();
+    }
+    void Lap(double& milliseconds) {
+        if (!on) return;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        milliseconds = std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+    }
+
+private:
+    bool on;
+    std::chrono::steady_clock::time_point last;
+};
+
 }  // namespace
 
 struct GlRenderBackend::State {
+    explicit State(const RenderTier& tier) : tier(tier) {}
+
+    RenderTier tier;
     Window* window = nullptr;
-    GlProgram mesh{"mesh", GlShaders::kMeshVertex, GlShaders::kMeshFragment};
+    GlProgram mesh{"mesh", GlShaders::kMeshVertex,
+                   GlShaders::MeshFragment(tier.shadowTaps).c_str()};
     GlProgram depth{"shadow", GlShaders::kDepthVertex, GlShaders::kDepthFragment};
     GlProgram sprite{"sprite", GlShaders::kSpriteVertex, GlShaders::kSpriteFragment};
     GlProgram line{"line", GlShaders::kLineVertex, GlShaders::kLineFragment};
@@ -174,11 +201,19 @@ struct GlRenderBackend::State {
     GLuint shadowFbo = 0, shadowMap = 0;
     int samples = 1;
     int width = 0, height = 0;
+    // Multisampled: the scene draws into msFbo, resolved into resolveFbo.
+    // Single-sampled: the scene draws into resolveFbo itself, which then
+    // carries resolveDepth.
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
-    GLuint resolveFbo = 0, resolveColor = 0;
+    GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
+
+    GLuint SceneTarget() const { return samples > 1 ? msFbo : resolveFbo; }
     bool drawn = false;
+    bool passTiming = false;
+    GlPassTimes passTimes;
 
     void MakeTargets(int w, int h);
+    void MakeMultisampledTarget(int w, int h);
     void FreeTargets();
     const GpuMesh& MeshFor(std::uint32_t id, const MeshCache& cache);
     void MakeInterfaceStream();
@@ -276,6 +311,30 @@ void GlRenderBackend::State::MakeTargets(int w, int h) {
     FreeTargets();
     width = w;
     height = h;
+    if (samples > 1) MakeMultisampledTarget(w, h);
+    glGenFramebuffers(1, &resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    glGenTextures(1, &resolveColor);
+    glBindTexture(GL_TEXTURE_2D, resolveColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor, 0);
+    if (samples == 1) {
+        glGenRenderbuffers(1, &resolveDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  resolveDepth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw RenderError("the picture target is incomplete");
+    drawn = false;
+}
+
+void GlRenderBackend::State::MakeMultisampledTarget(int w, int h) {
     glGenFramebuffers(1, &msFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
     glGenRenderbuffers(1, &msColor);
@@ -288,20 +347,6 @@ void GlRenderBackend::State::MakeTargets(int w, int h) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw RenderError("the multisampled picture target is incomplete");
-
-    glGenFramebuffers(1, &resolveFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-    glGenTextures(1, &resolveColor);
-    glBindTexture(GL_TEXTURE_2D, resolveColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        throw RenderError("the resolved picture target is incomplete");
-    drawn = false;
 }
 
 void GlRenderBackend::State::FreeTargets() {
@@ -310,28 +355,34 @@ void GlRenderBackend::State::FreeTargets() {
     glDeleteRenderbuffers(1, &msDepth);
     glDeleteFramebuffers(1, &resolveFbo);
     glDeleteTextures(1, &resolveColor);
-    msFbo = msColor = msDepth = resolveFbo = resolveColor = 0;
+    glDeleteRenderbuffers(1, &resolveDepth);
+    msFbo = msColor = msDepth = resolveFbo = resolveColor = resolveDepth = 0;
 }
 
 const GpuMesh& GlRenderBackend::State::MeshFor(std::uint32_t id, const MeshCache& cache) {
     if (meshes.size() <= id) meshes.resize(id + 1);
-    if (!meshes[id].vao) Upload(meshes[id], cache.Mesh(id), GL_STATIC_DRAW);
+    if (meshes[id].vao) return meshes[id];
+    if (tier.meshDetail == MeshDetail::Fine)
+        Upload(meshes[id], cache.Mesh(id), GL_STATIC_DRAW);
+    else
+        Upload(meshes[id], GenerateMesh(cache.Key(id), tier.meshDetail), GL_STATIC_DRAW);
     return meshes[id];
 }
 
-GlRenderBackend::GlRenderBackend(Window& window) {
+GlRenderBackend::GlRenderBackend(Window& window, const RenderTier& tier) {
     if (Window::Current() != &window) throw RenderError("the window's context is not current");
-    state = std::make_unique<State>();
+    state = std::make_unique<State>(tier);
     state->window = &window;
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    state->samples = std::clamp(static_cast<int>(maxSamples), 1, kMaxSamples);
+    state->samples = std::clamp(static_cast<int>(maxSamples), 1, std::max(tier.maxSamples, 1));
+    const int shadowSize = tier.shadowMapSize;
 
     glGenFramebuffers(1, &state->shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, state->shadowFbo);
     glGenTextures(1, &state->shadowMap);
     glBindTexture(GL_TEXTURE_2D, state->shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0,
                  GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -374,8 +425,21 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteTextures(1, &state->shadowMap);
 }
 
+const RenderTier& GlRenderBackend::Tier() const {
+    return state->tier;
+}
+
 int GlRenderBackend::Samples() const {
     return state->samples;
+}
+
+void GlRenderBackend::SetPassTiming(bool on) {
+    state->passTiming = on;
+    state->passTimes = {};
+}
+
+const GlPassTimes& GlRenderBackend::LastPassTimes() const {
+    return state->passTimes;
 }
 
 namespace {
@@ -422,6 +486,9 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
     const Matrix4 lightViewProjection = LightViewProjection(view);
     const Matrix4 viewProjection = view.projection * view.view;
 
+    s.passTimes = {};
+    PassClock clock(s.passTiming);
+
     const bool hasTube = !list.tubes.empty();
     // Tubes change every frame: one stream buffer, refilled per tube.
     const auto drawTubes = [&](auto&& setMaterial) {
@@ -439,7 +506,7 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, s.tier.shadowMapSize, s.tier.shadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
     if (view.hasCamera) {
         s.depth.Use();
@@ -460,38 +527,43 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
+    clock.Lap(s.passTimes.shadow);
 
     // The scene.
-    glBindFramebuffer(GL_FRAMEBUFFER, s.msFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.SceneTarget());
     glViewport(0, 0, w, h);
     glEnable(GL_FRAMEBUFFER_SRGB);
     const Vector4 sky = Linear(view.sky);
     glClearColor(sky.x, sky.y, sky.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clock.Lap(s.passTimes.clear);
     if (view.hasCamera) {
         // Depth first, so the lit pass shades each pixel once however the
         // scene overlaps: on a software renderer shading is the cost.
         // A view that mirrors (the camera's turns its forward to -Z) turns
         // the outside faces clockwise on screen.
         glFrontFace(glm::determinant(glm::mat3(view.view)) < 0 ? GL_CW : GL_CCW);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        s.depth.Use();
-        SetMatrix(s.depth.Uniform("uLightViewProjection"), viewProjection);
-        const GLint depthModel = s.depth.Uniform("uModel");
-        for (const MeshDraw& draw : list.meshes) {
-            if (draw.material.color.a < 1) continue;
-            const GpuMesh& gpu = s.MeshFor(draw.mesh, cache);
-            Cull(Closed(cache.Key(draw.mesh).shape));
-            SetMatrix(depthModel, draw.model);
-            glBindVertexArray(gpu.vao);
-            glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+        if (s.tier.depthPrepass) {
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            s.depth.Use();
+            SetMatrix(s.depth.Uniform("uLightViewProjection"), viewProjection);
+            const GLint depthModel = s.depth.Uniform("uModel");
+            for (const MeshDraw& draw : list.meshes) {
+                if (draw.material.color.a < 1) continue;
+                const GpuMesh& gpu = s.MeshFor(draw.mesh, cache);
+                Cull(Closed(cache.Key(draw.mesh).shape));
+                SetMatrix(depthModel, draw.model);
+                glBindVertexArray(gpu.vao);
+                glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+            }
+            Cull(false);
+            if (hasTube) {
+                SetMatrix(depthModel, Matrix4(1.0f));
+                drawTubes([](const Material&) {});
+            }
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         }
-        Cull(false);
-        if (hasTube) {
-            SetMatrix(depthModel, Matrix4(1.0f));
-            drawTubes([](const Material&) {});
-        }
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        clock.Lap(s.passTimes.prepass);
         glDepthFunc(GL_LEQUAL);
 
         GlProgram& p = s.mesh;
@@ -503,7 +575,7 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
         glUniform3f(p.Uniform("uSky"), 0.5f, 0.56f, 0.64f);
         glUniform3f(p.Uniform("uGround"), 0.3f, 0.27f, 0.23f);
         glUniform3f(p.Uniform("uSun"), 0.9f, 0.84f, 0.74f);
-        glUniform1f(p.Uniform("uShadowTexel"), 1.0f / kShadowMapSize);
+        glUniform1f(p.Uniform("uShadowTexel"), 1.0f / static_cast<float>(s.tier.shadowMapSize));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, s.shadowMap);
         glUniform1i(p.Uniform("uShadowMap"), 0);
@@ -536,6 +608,7 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
             SetNormalMatrix(normalMatrix, Matrix4(1.0f));
             drawTubes(setMaterial);
         }
+        clock.Lap(s.passTimes.opaque);
         // See-through markers last, over what they mark, without hiding each other.
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -575,6 +648,7 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
         glFrontFace(GL_CCW);
+        clock.Lap(s.passTimes.transparent);
     }
 
     if (!list.overlay.empty()) {
@@ -596,11 +670,14 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
     }
     s.DrawInterface(list.ui, w, h);
     glDisable(GL_BLEND);
+    clock.Lap(s.passTimes.interface);
 
     // Resolve, then into the window.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (s.samples > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     // sRGB conversion off: the blit copies the encoded values as they are,
     // right whether the window's framebuffer is sRGB or plain.
     glDisable(GL_FRAMEBUFFER_SRGB);
@@ -610,6 +687,7 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
     glBlitFramebuffer(0, 0, w, h, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT,
                       ww == w && wh == h ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    clock.Lap(s.passTimes.present);
     s.drawn = true;
 }
 

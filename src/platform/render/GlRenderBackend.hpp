@@ -1,12 +1,15 @@
 #pragma once
 // Draws frames with OpenGL 3.3 core into the window's context: a shadow map
-// from the sun, the camera's depth, the lit scene into a multisampled sRGB
-// target (each pixel shaded once), sprites and lines, the overlay, then the
-// resolved picture copied into the window. Screenshots
-// read the resolved picture, so they match the window pixel for pixel.
+// from the sun, the camera's depth, the lit scene into an sRGB target
+// (multisampled on the high tier; each pixel shaded once), sprites and
+// lines, the overlay, then the picture (resolved where multisampled) copied
+// into the window. Screenshots read that picture, so they match the window
+// pixel for pixel. The tier (RenderQuality.hpp) decides what a frame costs.
 #include <memory>
 
+#include "platform/render/GlPassTimes.hpp"
 #include "platform/render/IRenderBackend.hpp"
+#include "platform/render/RenderQuality.hpp"
 
 namespace Platform {
 
@@ -14,11 +17,8 @@ class Window;
 
 class GlRenderBackend final : public IRenderBackend {
 public:
-    static constexpr int kShadowMapSize = 1024;
-    static constexpr int kMaxSamples = 4;
-
     // Needs the window's context current; throws RenderError.
-    explicit GlRenderBackend(Window& window);
+    GlRenderBackend(Window& window, const RenderTier& tier);
     ~GlRenderBackend() override;
 
     void Draw(const RenderView& view, const RenderList& list) override;
@@ -26,7 +26,14 @@ public:
     Picture ReadPicture() override;
     void Finish() override;
 
+    const RenderTier& Tier() const;
+    // The tier's samples as far as the driver offers them.
     int Samples() const;
+
+    // Off by default: each measured pass is waited for, which costs the
+    // overlap the driver would otherwise find between passes.
+    void SetPassTiming(bool on);
+    const GlPassTimes& LastPassTimes() const;
 
 private:
     struct State;

@@ -1,6 +1,8 @@
 #pragma once
 // The GLSL of the OpenGL backend. Colours arrive linear (converted from
 // authored sRGB on the CPU); the targets are sRGB, so blending is linear.
+#include <string>
+
 namespace Platform::GlShaders {
 
 inline constexpr const char* kMeshVertex = R"(#version 330 core
@@ -25,7 +27,8 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+// The lit surfaces, after a line that sets SHADOW_TAPS (MeshFragment).
+inline constexpr const char* kMeshFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vLocal;
 in vec3 vNormal;
@@ -85,6 +88,10 @@ float Shadow(vec3 n) {
     vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = 0.0015 + 0.002 * (1.0 - abs(dot(n, uLightDirection)));
+#if SHADOW_TAPS == 1
+    // One filtered tap blends 2 x 2 texels: a soft edge one texel wide.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+#else
     // Four filtered taps: each already blends 2 x 2 texels, so the edge is
     // soft over about three texels.
     float lit = 0.0;
@@ -93,6 +100,7 @@ float Shadow(vec3 n) {
             lit += texture(uShadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * 1.5 * uShadowTexel,
                                             p.z - bias));
     return lit * 0.25;
+#endif
 }
 
 void main() {
@@ -112,6 +120,12 @@ void main() {
     fragColor = vec4(lit, uColor.a);
 }
 )";
+
+// The mesh fragment shader with `shadowTaps` filtered shadow lookups (1 or 4).
+inline std::string MeshFragment(int shadowTaps) {
+    return std::string("#version 330 core\n#define SHADOW_TAPS ") + (shadowTaps == 1 ? "1" : "4") +
+           kMeshFragmentBody;
+}
 
 inline constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;

@@ -71,11 +71,12 @@ struct Placed {
     Vector3 normal;
 };
 
-MeshData RoundedBox(float radius) {
+MeshData RoundedBox(float radius, MeshDetail detail) {
     const float r = std::clamp(radius, 0.001f, 0.5f);
     Builder b;
     const Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    constexpr int kSteps = 10;
+    // A multiple of 5, so that grid lines fall where the flat middle ends.
+    const int steps = detail == MeshDetail::Fine ? 10 : 5;
     // Grid points crowd towards the edges, where the rounding bends.
     const auto spread = [r](float t) {
         const float edge = 0.5f - r;
@@ -91,7 +92,7 @@ MeshData RoundedBox(float radius) {
             Vector3 u = axes[(axis + 1) % 3];
             const Vector3 v = axes[(axis + 2) % 3];
             if (sign < 0) u = -u;
-            b.Grid(kSteps, kSteps, [&](float s, float t) {
+            b.Grid(steps, steps, [&](float s, float t) {
                 const Vector3 onCube = n * 0.5f + u * spread(s) + v * spread(t);
                 const Vector3 inner = glm::clamp(onCube, Vector3(-0.5f + r), Vector3(0.5f - r));
                 Vector3 dir = onCube - inner;
@@ -103,9 +104,10 @@ MeshData RoundedBox(float radius) {
     return std::move(b.mesh);
 }
 
-MeshData Sphere() {
+MeshData Sphere(MeshDetail detail) {
     Builder b;
-    b.Grid(24, 16, [](float s, float t) {
+    const bool fine = detail == MeshDetail::Fine;
+    b.Grid(fine ? 24 : 16, fine ? 16 : 10, [](float s, float t) {
         const float theta = s * 2 * kPi, phi = t * kPi;
         const Vector3 n{std::sin(phi) * std::cos(theta), -std::cos(phi),
                         -std::sin(phi) * std::sin(theta)};
@@ -116,12 +118,12 @@ MeshData Sphere() {
 
 // A capsule fitting the unit box: hemispheres of radius 0.5 squashed onto a
 // cylinder that takes `share` of the height.
-MeshData Capsule(float share) {
+MeshData Capsule(float share, MeshDetail detail) {
     const float cyl = std::clamp(share, 0.0f, 0.95f);
     const float capHeight = (1 - cyl) * 0.5f;  // each cap, in unit heights
     Builder b;
-    constexpr int kRings = 16;
-    b.Grid(20, kRings, [&](float s, float t) {
+    const bool fine = detail == MeshDetail::Fine;
+    b.Grid(fine ? 20 : 14, fine ? 16 : 10, [&](float s, float t) {
         const float theta = s * 2 * kPi;
         // t: 0 bottom pole, 0.5 equator band, 1 top pole.
         const float phi = t * kPi;
@@ -135,9 +137,9 @@ MeshData Capsule(float share) {
     return std::move(b.mesh);
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(MeshDetail detail) {
     Builder b;
-    constexpr int kSides = 24;
+    const int kSides = detail == MeshDetail::Fine ? 24 : 16;
     b.Grid(kSides, 1, [](float s, float t) {
         const float theta = s * 2 * kPi;
         const Vector3 n{std::cos(theta), 0, -std::sin(theta)};
@@ -247,7 +249,7 @@ bool ParseMeshShape(std::string_view name, MeshShape& out) {
     return false;
 }
 
-MeshData GenerateMesh(const MeshKey& key) {
+MeshData GenerateMesh(const MeshKey& key, MeshDetail detail) {
     switch (key.shape) {
         case MeshShape::Box: {
             Builder b;
@@ -255,13 +257,13 @@ MeshData GenerateMesh(const MeshKey& key) {
             return std::move(b.mesh);
         }
         case MeshShape::RoundedBox:
-            return RoundedBox(key.a > 0 ? key.a : 0.1f);
+            return RoundedBox(key.a > 0 ? key.a : 0.1f, detail);
         case MeshShape::Capsule:
-            return Capsule(key.a);
+            return Capsule(key.a, detail);
         case MeshShape::Sphere:
-            return Sphere();
+            return Sphere(detail);
         case MeshShape::Cylinder:
-            return Cylinder();
+            return Cylinder(detail);
         case MeshShape::Plane:
             return Plane();
         case MeshShape::Ladder:

@@ -45,7 +45,12 @@ struct MeshData {
 // The shape's authored name ("box", "roundedBox", ...); false for none.
 bool ParseMeshShape(std::string_view name, MeshShape& out);
 
-MeshData GenerateMesh(const MeshKey& key);
+// How finely curved shapes are cut. Coarse keeps every silhouette and bound
+// with about a third of the triangles, for renderers that transform
+// vertices on the CPU.
+enum class MeshDetail : std::uint8_t { Fine, Coarse };
+
+MeshData GenerateMesh(const MeshKey& key, MeshDetail detail = MeshDetail::Fine);
 
 // A tube of `radius` through `points` (a rope), for meshes that change every
 // frame.

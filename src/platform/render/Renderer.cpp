@@ -12,6 +12,7 @@
 #include "platform/render/NullRenderBackend.hpp"
 #include "platform/render/Renderable.hpp"
 #include "platform/render/Screen.hpp"
+#include "platform/render/Window.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/time/Time.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -44,8 +45,9 @@ Renderer::Renderer(std::unique_ptr<IRenderBackend> backend)
 
 Renderer::~Renderer() = default;
 
-std::unique_ptr<IRenderBackend> Renderer::ForWindow(Window& window) {
-    return std::make_unique<GlRenderBackend>(window);
+std::unique_ptr<IRenderBackend> Renderer::ForWindow(Window& window, RenderQuality quality) {
+    return std::make_unique<GlRenderBackend>(window,
+                                             ChooseRenderTier(quality, window.GlRenderer()));
 }
 
 std::unique_ptr<IRenderBackend> Renderer::Headless() {

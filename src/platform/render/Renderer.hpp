@@ -23,6 +23,7 @@
 #include "platform/render/MeshCache.hpp"
 #include "platform/render/Overlay2D.hpp"
 #include "platform/render/RenderList.hpp"
+#include "platform/render/RenderQuality.hpp"
 
 namespace Platform {
 
@@ -37,9 +38,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The OpenGL backend for the window's context; throws RenderError when
-    // its shaders or targets cannot be made.
-    static std::unique_ptr<IRenderBackend> ForWindow(Window& window);
+    // The OpenGL backend for the window's context at the tier asked for
+    // (Automatic: by the window's GL renderer); throws RenderError when its
+    // shaders or targets cannot be made.
+    static std::unique_ptr<IRenderBackend> ForWindow(
+        Window& window, RenderQuality quality = RenderQuality::Automatic);
     static std::unique_ptr<IRenderBackend> Headless();
 
     void Render(Engine& engine);

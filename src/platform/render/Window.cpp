@@ -74,7 +74,7 @@ Window::Window(const WindowOptions& options) {
     current = this;
     SyncSize();
     Log::Info(fmt::format("window {}x{} pixels on '{}', {}", pixelWidth, pixelHeight, VideoDriver(),
-                          reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
+                          GlRenderer()));
 }
 
 Window::~Window() {
@@ -90,6 +90,11 @@ std::uint32_t Window::SdlWindowId() const {
 
 std::string Window::VideoDriver() const {
     const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "";
+}
+
+std::string Window::GlRenderer() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return name ? name : "";
 }
 

@@ -57,6 +57,8 @@ public:
     std::uint32_t SdlWindowId() const;
     // The driver SDL chose ("x11", "wayland", "offscreen").
     std::string VideoDriver() const;
+    // The context's GL_RENDERER ("llvmpipe (LLVM 15.0.6, 256 bits)", ...).
+    std::string GlRenderer() const;
     bool VSync() const { return vsync; }
 
     // Reads the pixel size again and passes it to the Screen; true when it
