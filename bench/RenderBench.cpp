@@ -3,8 +3,12 @@
 // whole frame waited for, and the peak memory of the process meanwhile.
 // The figure for a 2-core machine: LP_NUM_THREADS=2 taskset -c 0,1 ...
 //   lurkwood_bench --benchmark_filter=Render
+// The passes variant waits at every pass boundary and reports each pass's
+// share in milliseconds per frame (its total is a little above the plain
+// frame's, which lets passes overlap), and the swap into the window.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +20,7 @@
 #include "game/render/LevelPicture.hpp"
 #include "game/session/LevelRun.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/GlRenderBackend.hpp"
 #include "platform/render/Window.hpp"
 
 namespace {
@@ -35,7 +40,36 @@ double PeakMegabytes() {
     return 0;
 }
 
-void BM_RenderLargestLevel(benchmark::State& state, int width, int height, bool dev) {
+struct PassSums {
+    Platform::GlPassTimes sum;
+    double swap = 0;
+
+    void Add(const Platform::GlPassTimes& t) {
+        sum.shadow += t.shadow;
+        sum.clear += t.clear;
+        sum.prepass += t.prepass;
+        sum.opaque += t.opaque;
+        sum.transparent += t.transparent;
+        sum.interface += t.interface;
+        sum.present += t.present;
+    }
+    void Report(benchmark::State& state) const {
+        const auto perFrame = [](double ms) {
+            return benchmark::Counter(ms, benchmark::Counter::kAvgIterations);
+        };
+        state.counters["shadow_ms"] = perFrame(sum.shadow);
+        state.counters["clear_ms"] = perFrame(sum.clear);
+        state.counters["prepass_ms"] = perFrame(sum.prepass);
+        state.counters["opaque_ms"] = perFrame(sum.opaque);
+        state.counters["transparent_ms"] = perFrame(sum.transparent);
+        state.counters["interface_ms"] = perFrame(sum.interface);
+        state.counters["resolve_ms"] = perFrame(sum.present);
+        state.counters["swap_ms"] = perFrame(swap);
+    }
+};
+
+void BM_RenderLargestLevel(benchmark::State& state, int width, int height, bool dev, bool passes,
+                           Platform::RenderQuality quality) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Platform::Log::SetConsoleEnabled(false);
     Lurkwood::RegisterGameComponents();
@@ -43,7 +77,7 @@ void BM_RenderLargestLevel(benchmark::State& state, int width, int height, bool 
     std::filesystem::remove_all(data);
     try {
         Platform::Window window(Platform::WindowOptions::Offscreen("bench", width, height));
-        Platform::Renderer renderer(Platform::Renderer::ForWindow(window));
+        Platform::Renderer renderer(Platform::Renderer::ForWindow(window, quality));
         renderer.SetDevelopmentView(dev);
         Lurkwood::Render::LevelPicture picture(renderer);
         Lurkwood::Session::RunOptions options;
@@ -55,11 +89,24 @@ void BM_RenderLargestLevel(benchmark::State& state, int width, int height, bool 
             nlohmann::json::parse(R"({"events": [{"t": 0.0, "joystick": [0, 1]},
                                                  {"t": 1.5, "joystick": [0, 0]}]})"),
             "bench script");
+        auto* gl = dynamic_cast<Platform::GlRenderBackend*>(&renderer.Backend());
+        if (passes && gl) gl->SetPassTiming(true);
+        if (gl) state.SetLabel(Platform::RenderQualityName(gl->Tier().quality));
+        PassSums sums;
         picture.Shoot(options, 2.0, [&](Platform::Engine& engine) {
             for (auto _ : state) {
                 renderer.Render(engine);
                 renderer.Backend().Finish();
+                if (!passes || !gl) continue;
+                sums.Add(gl->LastPassTimes());
+                const auto start = std::chrono::steady_clock::now();
+                window.Present();
+                renderer.Backend().Finish();
+                sums.swap += std::chrono::duration<double, std::milli>(
+                                 std::chrono::steady_clock::now() - start)
+                                 .count();
             }
+            if (passes) sums.Report(state);
             state.counters["draws"] = static_cast<double>(renderer.LastList().meshes.size());
         });
     } catch (const std::exception& e) {
@@ -70,10 +117,25 @@ void BM_RenderLargestLevel(benchmark::State& state, int width, int height, bool 
     std::filesystem::remove_all(data);
 }
 
-BENCHMARK_CAPTURE(BM_RenderLargestLevel, 1280x720, 1280, 720, false)
+// The tier the machine's renderer gets, and the multisampled one GPUs get.
+BENCHMARK_CAPTURE(BM_RenderLargestLevel, 1280x720, 1280, 720, false, false,
+                  Platform::RenderQuality::Automatic)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
-BENCHMARK_CAPTURE(BM_RenderLargestLevel, 1280x720_dev_view, 1280, 720, true)
+BENCHMARK_CAPTURE(BM_RenderLargestLevel, 1280x720_high, 1280, 720, false, false,
+                  Platform::RenderQuality::High)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_RenderLargestLevel, 1280x720_dev_view, 1280, 720, true, false,
+                  Platform::RenderQuality::Automatic)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_RenderLargestLevel, 1280x720_passes, 1280, 720, false, true,
+                  Platform::RenderQuality::Automatic)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_RenderLargestLevel, 1280x720_passes_high, 1280, 720, false, true,
+                  Platform::RenderQuality::High)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

@@ -9,6 +9,9 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "platform/log/Log.hpp"
 #include "platform/render/GlProgram.hpp"
 #include "platform/render/GlShaders.hpp"
 #include "platform/render/RenderError.hpp"
@@ -377,6 +380,8 @@ GlRenderBackend::GlRenderBackend(Window& window, const RenderTier& tier) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     state->samples = std::clamp(static_cast<int>(maxSamples), 1, std::max(tier.maxSamples, 1));
     const int shadowSize = tier.shadowMapSize;
+    Log::Info(fmt::format("drawing at {} quality: {} sample(s), a {} shadow map",
+                          RenderQualityName(tier.quality), state->samples, shadowSize));
 
     glGenFramebuffers(1, &state->shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, state->shadowFbo);
@@ -539,9 +544,10 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
     clock.Lap(s.passTimes.clear);
     if (view.hasCamera) {
         // Depth first, so the lit pass shades each pixel once however the
-        // scene overlaps: on a software renderer shading is the cost.
-        // A view that mirrors (the camera's turns its forward to -Z) turns
-        // the outside faces clockwise on screen.
+        // scene overlaps. A software renderer transforms every vertex on
+        // one thread, where a second pass over the scene costs more than
+        // the overdraw it saves, so its tier goes without. A view that mirrors (the camera's turns
+        // its forward to -Z) turns the outside faces clockwise on screen.
         glFrontFace(glm::determinant(glm::mat3(view.view)) < 0 ? GL_CW : GL_CCW);
         if (s.tier.depthPrepass) {
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);

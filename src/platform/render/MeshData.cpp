@@ -123,7 +123,8 @@ MeshData Capsule(float share, MeshDetail detail) {
     const float capHeight = (1 - cyl) * 0.5f;  // each cap, in unit heights
     Builder b;
     const bool fine = detail == MeshDetail::Fine;
-    b.Grid(fine ? 20 : 14, fine ? 16 : 10, [&](float s, float t) {
+    // Columns in fours, so that a vertex lies at every quarter turn.
+    b.Grid(fine ? 20 : 16, fine ? 16 : 10, [&](float s, float t) {
         const float theta = s * 2 * kPi;
         // t: 0 bottom pole, 0.5 equator band, 1 top pole.
         const float phi = t * kPi;

@@ -52,7 +52,6 @@ RenderTier RenderTier::Low() {
     tier.shadowMapSize = 512;
     tier.shadowTaps = 1;
     tier.depthPrepass = false;
-    tier.edgeSmoothing = false;
     tier.meshDetail = MeshDetail::Coarse;
     return tier;
 }

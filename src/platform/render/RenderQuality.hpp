@@ -25,9 +25,8 @@ struct RenderTier {
     RenderQuality quality = RenderQuality::High;
     int maxSamples = 4;  // multisampling; 1 draws each pixel once
     int shadowMapSize = 1024;
-    int shadowTaps = 4;          // filtered shadow-map lookups per pixel, 1 or 4
-    bool depthPrepass = true;    // the camera's depth first, so each pixel is shaded once
-    bool edgeSmoothing = false;  // a screen-space pass over the edges of a single-sample picture
+    int shadowTaps = 4;        // filtered shadow-map lookups per pixel, 1 or 4
+    bool depthPrepass = true;  // the camera's depth first, so each pixel is shaded once
     MeshDetail meshDetail = MeshDetail::Fine;
 
     static RenderTier High();

@@ -13,6 +13,7 @@
 #include "game/views/MainLevel.hpp"
 #include "game/views/Player2.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/GlRenderBackend.hpp"
 #include "platform/render/Highlight.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/scene/Transform.hpp"
@@ -132,6 +133,33 @@ TEST_F(LevelPictureTest, ACrateCastsItsShadowOnTheFloorAwayFromTheLight) {
     });
     EXPECT_LT(Brightness(shaded), Brightness(unshaded) * 0.8f);
     EXPECT_NEAR(Brightness(besideWith), Brightness(besideWithout), 0.02f);
+}
+
+// The low tier a software renderer gets and the multisampled high tier a GPU
+// gets show the same moment alike: they differ along edges and in how soft
+// the shadows are, never in what is drawn where.
+TEST_F(LevelPictureTest, BothTiersDrawTheSameMomentAlike) {
+    Platform::Renderer low(Platform::Renderer::ForWindow(*window, Platform::RenderQuality::Low));
+    Platform::Renderer high(Platform::Renderer::ForWindow(*window, Platform::RenderQuality::High));
+    Platform::Picture lowPicture, highPicture;
+    Shoot("2-03", 1.0, [&](Platform::Engine& engine) {
+        low.Render(engine);
+        lowPicture = low.ReadPicture();
+        high.Render(engine);
+        highPicture = high.ReadPicture();
+    });
+    EXPECT_EQ(dynamic_cast<Platform::GlRenderBackend&>(low.Backend()).Samples(), 1);
+    EXPECT_GT(dynamic_cast<Platform::GlRenderBackend&>(high.Backend()).Samples(), 1);
+    ASSERT_EQ(lowPicture.pixels.size(), highPicture.pixels.size());
+    double sum = 0;
+    std::size_t apart = 0;
+    for (std::size_t i = 0; i < lowPicture.pixels.size(); ++i) {
+        const float d = Distance(ToRgb(lowPicture.pixels[i]), ToRgb(highPicture.pixels[i]));
+        sum += d;
+        if (d > 0.25f) ++apart;
+    }
+    EXPECT_LT(sum / static_cast<double>(lowPicture.pixels.size()), 0.02);
+    EXPECT_LT(apart, lowPicture.pixels.size() / 50) << apart << " pixels far apart";
 }
 
 // A portrait phone turned to a landscape window: the view adapts to the new

@@ -19,12 +19,7 @@ void PrintTo(const ShapeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class MeshShapeTest : public ::testing::TestWithParam<ShapeCase> {};
-
-// Every generated mesh is drawable as authored: whole triangles over its own
-// vertices, unit normals, and nothing outside the unit box a size scales.
-TEST_P(MeshShapeTest, IsWholeTrianglesInsideItsBoundsWithUnitNormals) {
-    const MeshData mesh = GenerateMesh(GetParam().key);
+void ExpectDrawable(const MeshData& mesh) {
     ASSERT_FALSE(mesh.indices.empty());
     EXPECT_EQ(mesh.indices.size() % 3, 0u);
     for (std::uint32_t i : mesh.indices) ASSERT_LT(i, mesh.vertices.size());
@@ -37,6 +32,52 @@ TEST_P(MeshShapeTest, IsWholeTrianglesInsideItsBoundsWithUnitNormals) {
             EXPECT_LE(std::abs(v.position[axis]), 0.5f + kSlack);
         }
     }
+}
+
+// The corner of the vertices' box: the highest (`high`) or lowest.
+Vector3 BoundsOfVertices(const MeshData& mesh, bool high) {
+    Vector3 out = mesh.vertices.front().position;
+    for (const MeshVertex& v : mesh.vertices)
+        out = high ? glm::max(out, v.position) : glm::min(out, v.position);
+    return out;
+}
+
+class MeshShapeTest : public ::testing::TestWithParam<ShapeCase> {};
+
+// Every generated mesh is drawable as authored, at either detail: whole
+// triangles over its own vertices, unit normals, and nothing outside the
+// unit box a size scales.
+TEST_P(MeshShapeTest, IsWholeTrianglesInsideItsBoundsWithUnitNormals) {
+    for (MeshDetail detail : {MeshDetail::Fine, MeshDetail::Coarse}) {
+        SCOPED_TRACE(detail == MeshDetail::Fine ? "fine" : "coarse");
+        ExpectDrawable(GenerateMesh(GetParam().key, detail));
+    }
+}
+
+// The coarse cut stands in for the fine one: the same bounds, so shadows and
+// culling agree, the same surface (every vertex of a sphere on the sphere),
+// and a third fewer triangles at least where there are curves to cut.
+TEST_P(MeshShapeTest, TheCoarseCutKeepsTheShapeWithFewerTriangles) {
+    const MeshData fine = GenerateMesh(GetParam().key, MeshDetail::Fine);
+    const MeshData coarse = GenerateMesh(GetParam().key, MeshDetail::Coarse);
+    EXPECT_EQ(coarse.boundsMin, fine.boundsMin);
+    EXPECT_EQ(coarse.boundsMax, fine.boundsMax);
+    const Vector3 lo = BoundsOfVertices(fine, false), hi = BoundsOfVertices(fine, true);
+    EXPECT_LT(glm::length(BoundsOfVertices(coarse, false) - lo), 1e-4f);
+    EXPECT_LT(glm::length(BoundsOfVertices(coarse, true) - hi), 1e-4f);
+    switch (GetParam().key.shape) {
+        case MeshShape::RoundedBox:
+        case MeshShape::Capsule:
+        case MeshShape::Sphere:
+        case MeshShape::Cylinder:
+            EXPECT_LE(coarse.indices.size() * 3, fine.indices.size() * 2);
+            break;
+        default:
+            EXPECT_EQ(coarse.indices.size(), fine.indices.size());
+    }
+    if (GetParam().key.shape == MeshShape::Sphere)
+        for (const MeshVertex& v : coarse.vertices)
+            EXPECT_NEAR(glm::length(v.position), 0.5f, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MeshShapeTest,
