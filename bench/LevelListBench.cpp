@@ -3,12 +3,16 @@
 // chapters to come), while it glides: the engine's frame (the layout pass
 // of its input phase, the buttons' pulses and tints, the scroll view), a hit
 // test, the draw list, and that list as the triangle mesh a 2D batch draws.
+// The window frame adds the drawing: the same list in a 1280 x 720 off-screen
+// window through the OpenGL backend (Mesa's software renderer through SDL's
+// offscreen driver), waited for and swapped, as a player's frame is.
 //   lurkwood_bench --benchmark_filter=LevelList --benchmark_repetitions=10
 //   --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,7 +29,9 @@
 #include "game/ui/UIController.hpp"
 #include "platform/files/DataDirectory.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/Renderer.hpp"
 #include "platform/render/Screen.hpp"
+#include "platform/render/Window.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/templates/Instantiate.hpp"
 #include "platform/templates/TemplateLibrary.hpp"
@@ -41,14 +47,15 @@ using Vantoril::GameCore::ServiceLocator;
 
 class LevelListScreen {
 public:
-    LevelListScreen() {
+    // A phone's screen unless a window has set the size already.
+    explicit LevelListScreen(bool sizeFromWindow = false) {
         Platform::Log::SetConsoleEnabled(false);
         std::string pattern =
             (std::filesystem::temp_directory_path() / "lurkwood-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr) data = pattern;
         Platform::DataDirectory::SetOverride(data);
         Vantoril::DataStorage::GameData::ResetStorage();
-        Platform::Screen::SetSize(1080, 2340);
+        if (!sizeFromWindow) Platform::Screen::SetSize(1080, 2340);
         Platform::RegisterUiComponents();
         Lurkwood::UI::RegisterUIControllerComponents();
         Lurkwood::UI::RegisterListComponents();
@@ -99,6 +106,12 @@ public:
     std::filesystem::path data;
 };
 
+// Keeps the list gliding between its ends, as a player flicking through it.
+void Glide(Platform::ScrollRect& scroll) {
+    if (scroll.Velocity().y == 0)
+        scroll.SetVelocity({0, scroll.VerticalNormalizedPosition() > 0.5f ? 1500.0f : -1500.0f});
+}
+
 void BM_LevelListFrame(benchmark::State& state) {
     LevelListScreen screen;
     Platform::ScrollRect& scroll = *screen.popup->scrollRect;
@@ -113,13 +126,37 @@ void BM_LevelListFrame(benchmark::State& state) {
         Platform::BuildUiMesh(list, mesh);
         quads = list.quads.size();
         y = y > 1800 ? 600 : y + 7;
-        if (scroll.Velocity().y == 0)
-            scroll.SetVelocity(
-                {0, scroll.VerticalNormalizedPosition() > 0.5f ? 1500.0f : -1500.0f});
+        Glide(scroll);
     }
     state.counters["quads"] = static_cast<double>(quads);
     state.counters["buttons"] = static_cast<double>(screen.catalogue->LevelData().size());
 }
 BENCHMARK(BM_LevelListFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelListWindowFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    try {
+        Platform::Window window(Platform::WindowOptions::Offscreen("bench", 1280, 720));
+        Platform::Renderer renderer(Platform::Renderer::ForWindow(window));
+        LevelListScreen screen(true);
+        Platform::ScrollRect& scroll = *screen.popup->scrollRect;
+        scroll.SetVelocity({0, 1500});
+        float y = 200;
+        for (auto _ : state) {
+            screen.engine->Step(1.0f / 60);
+            benchmark::DoNotOptimize(screen.ui->Raycast({640, y}));
+            renderer.Render(*screen.engine);
+            window.Present();
+            renderer.Backend().Finish();
+            y = y > 600 ? 200 : y + 3;
+            Glide(scroll);
+        }
+        state.counters["triangles"] =
+            static_cast<double>(renderer.LastList().ui.mesh.indices.size() / 3);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+BENCHMARK(BM_LevelListWindowFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

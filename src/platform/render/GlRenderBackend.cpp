@@ -510,10 +510,11 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
-    glViewport(0, 0, s.tier.shadowMapSize, s.tier.shadowMapSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Without a camera (a screen of the interface alone) nothing is lit.
     if (view.hasCamera) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+        glViewport(0, 0, s.tier.shadowMapSize, s.tier.shadowMapSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
         s.depth.Use();
         SetMatrix(s.depth.Uniform("uLightViewProjection"), lightViewProjection);
         const GLint model = s.depth.Uniform("uModel");
