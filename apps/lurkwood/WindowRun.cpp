@@ -111,7 +111,7 @@ int RunWindowCommand(const WindowCommand& command, std::ostream& out, std::ostre
         windowOptions.title = "Lurkwood";
         windowOptions.hidden = screenshot;
         Platform::Window window(windowOptions);
-        Platform::Renderer renderer(Platform::Renderer::ForWindow(window));
+        Platform::Renderer renderer(Platform::Renderer::ForWindow(window, command.quality));
         options.frameDriver = [&](Platform::Engine& engine) {
             return std::make_unique<WindowFrameDriver>(window, renderer, engine, loopSettings);
         };

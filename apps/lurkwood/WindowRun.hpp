@@ -5,6 +5,7 @@
 //   lurkwood [--level ID] [--input FILE] [--record FILE] [--report FILE]
 //   lurkwood --screenshot FILE [--frames N] [--level ID] [--input FILE]
 //   lurkwood [--level ID] --watch
+//   lurkwood --quality low|high|auto ...
 //
 // The game boots as every run does (Lurkwood::Game); the window is its frame
 // driver. Without --level the save's current level plays. A person's play
@@ -28,6 +29,7 @@
 #include <ostream>
 
 #include "game/session/SessionCommand.hpp"
+#include "platform/render/RenderQuality.hpp"
 
 namespace Lurkwood {
 
@@ -41,6 +43,7 @@ struct WindowCommand {
     std::filesystem::path screenshotFile;
     std::uint64_t frames = 1;  // stepped before the screenshot
     bool watch = false;        // reload the level when its files change
+    Platform::RenderQuality quality = Platform::RenderQuality::Automatic;
 };
 
 int RunWindowCommand(const WindowCommand& command, std::ostream& out, std::ostream& err);

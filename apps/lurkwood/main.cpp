@@ -19,6 +19,7 @@
 #include "platform/app/HeadlessDriver.hpp"
 #include "platform/files/AssetDirectory.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/RenderQuality.hpp"
 
 namespace {
 
@@ -142,6 +143,12 @@ int main(int argc, char** argv) {
                  "Keep the development overlay on screen: frames per second, the level, its "
                  "phase and pursuer turn, and buttons that end the level with a chosen result, "
                  "switch to the first-person camera, unlock everything and add stars");
+    std::string quality = "auto";
+    app.add_option("--quality", quality,
+                   "What a window frame may cost: low, high, or auto (low on a software "
+                   "renderer, high on a GPU)")
+        ->check(CLI::IsMember({"auto", "low", "high"}))
+        ->excludes("--headless");
     app.add_flag("--list-levels", listLevels, "Print every level id, one a line, and exit");
     Lurkwood::Session::ValidateLevelsCommand validate;
     auto* validateCommand =
@@ -202,6 +209,7 @@ int main(int argc, char** argv) {
         window.screenshotFile = screenshot;
         window.frames = frames;
         window.watch = watch;
+        window.quality = *Platform::ParseRenderQuality(quality);
         return Lurkwood::RunWindowCommand(window, std::cout, std::cerr);
     }
     if (!input.empty()) return Lurkwood::Session::RunLevelCommand(level, std::cout, std::cerr);
