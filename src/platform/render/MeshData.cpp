@@ -140,8 +140,9 @@ MeshData Capsule(float share, MeshDetail detail) {
 
 MeshData Cylinder(MeshDetail detail) {
     Builder b;
-    const int kSides = detail == MeshDetail::Fine ? 24 : 16;
-    b.Grid(kSides, 1, [](float s, float t) {
+    const int sides = detail == MeshDetail::Fine ? 24 : 16;
+    const auto corners = static_cast<std::uint32_t>(sides);
+    b.Grid(sides, 1, [](float s, float t) {
         const float theta = s * 2 * kPi;
         const Vector3 n{std::cos(theta), 0, -std::sin(theta)};
         return Placed{{n.x * 0.5f, t - 0.5f, n.z * 0.5f}, n};
@@ -150,12 +151,12 @@ MeshData Cylinder(MeshDetail detail) {
         const Vector3 n{0, static_cast<float>(end), 0};
         const auto centre = b.Vertex(n * 0.5f, n);
         const auto first = static_cast<std::uint32_t>(b.mesh.vertices.size());
-        for (int i = 0; i < kSides; ++i) {
-            const float theta = static_cast<float>(i) / kSides * 2 * kPi;
+        for (int i = 0; i < sides; ++i) {
+            const float theta = static_cast<float>(i) / static_cast<float>(sides) * 2 * kPi;
             b.Vertex({std::cos(theta) * 0.5f, end * 0.5f, -std::sin(theta) * 0.5f}, n);
         }
-        for (std::uint32_t i = 0; i < kSides; ++i) {
-            const std::uint32_t j = (i + 1) % kSides;
+        for (std::uint32_t i = 0; i < corners; ++i) {
+            const std::uint32_t j = (i + 1) % corners;
             if (end > 0)
                 b.Triangle(centre, first + i, first + j);
             else

@@ -75,9 +75,10 @@ TEST_P(MeshShapeTest, TheCoarseCutKeepsTheShapeWithFewerTriangles) {
         default:
             EXPECT_EQ(coarse.indices.size(), fine.indices.size());
     }
-    if (GetParam().key.shape == MeshShape::Sphere)
+    if (GetParam().key.shape == MeshShape::Sphere) {
         for (const MeshVertex& v : coarse.vertices)
             EXPECT_NEAR(glm::length(v.position), 0.5f, 1e-4f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MeshShapeTest,
