@@ -49,7 +49,7 @@ RenderTier RenderTier::Low() {
     RenderTier tier;
     tier.quality = RenderQuality::Low;
     tier.maxSamples = 1;
-    tier.shadowMapSize = 512;
+    tier.shadowMapSize = 1024;
     tier.shadowTaps = 1;
     tier.depthPrepass = false;
     tier.meshDetail = MeshDetail::Coarse;
