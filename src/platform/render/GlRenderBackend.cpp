@@ -544,12 +544,13 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     clock.Lap(s.passTimes.clear);
     if (view.hasCamera) {
+        // A view that mirrors (the camera's turns its forward to -Z) turns
+        // the outside faces clockwise on screen.
+        glFrontFace(glm::determinant(glm::mat3(view.view)) < 0 ? GL_CW : GL_CCW);
         // Depth first, so the lit pass shades each pixel once however the
         // scene overlaps. A software renderer transforms every vertex on
         // one thread, where a second pass over the scene costs more than
-        // the overdraw it saves, so its tier goes without. A view that mirrors (the camera's turns
-        // its forward to -Z) turns the outside faces clockwise on screen.
-        glFrontFace(glm::determinant(glm::mat3(view.view)) < 0 ? GL_CW : GL_CCW);
+        // the overdraw it saves, so its tier goes without.
         if (s.tier.depthPrepass) {
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             s.depth.Use();
