@@ -1,11 +1,11 @@
 #pragma once
 // How much the OpenGL backend spends on a frame. A software renderer (Mesa's
-// llvmpipe, softpipe or swrast) shades on the CPU, where multisampling,
-// a large shadow map and a depth prepass cost more than a frame at 60 Hz
-// allows; a GPU takes them in its stride. Automatic picks by the GL
-// renderer's name; a player or a tool may ask for either tier.
+// llvmpipe, softpipe or swrast) transforms and shades on the CPU, where
+// multisampling, finely cut curves, a depth prepass and several shadow
+// lookups per pixel cost more than a frame at 60 Hz allows; a GPU takes them
+// in its stride. Automatic picks by the GL renderer's name; a player or a
+// tool may ask for either tier.
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "platform/render/MeshData.hpp"
