@@ -481,6 +481,40 @@ void SetNormalMatrix(GLint location, const Matrix4& model) {
     glUniformMatrix3fv(location, 1, GL_FALSE, glm::value_ptr(normal));
 }
 
+std::vector<std::size_t> InListOrder(const RenderList& list) {
+    std::vector<std::size_t> order(list.meshes.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    return order;
+}
+
+// Without a depth pass, a surface drawn after what hides it is shaded for
+// nothing. By the distance of a draw's farthest corner, small near props come
+// first and the floor under everything last. See-through markers are drawn
+// on their own, after every solid surface, so their order is untouched.
+std::vector<std::size_t> NearFirst(const RenderList& list, const Vector3& eye) {
+    std::vector<float> reach(list.meshes.size());
+    for (std::size_t i = 0; i < list.meshes.size(); ++i) {
+        const MeshDraw& draw = list.meshes[i];
+        const MeshData& mesh = list.Cache().Mesh(draw.mesh);
+        float farthest = 0;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 local{corner & 1 ? mesh.boundsMax.x : mesh.boundsMin.x,
+                                corner & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
+                                corner & 4 ? mesh.boundsMax.z : mesh.boundsMin.z};
+            const Vector3 world = Vector3(draw.model * Vector4(local, 1));
+            farthest = std::max(farthest, glm::length(world - eye));
+        }
+        reach[i] = farthest;
+    }
+    std::vector<std::size_t> order = InListOrder(list);
+    const auto firstSeeThrough =
+        std::stable_partition(order.begin(), order.end(),
+                              [&](std::size_t i) { return list.meshes[i].material.color.a >= 1; });
+    std::stable_sort(order.begin(), firstSeeThrough,
+                     [&](std::size_t a, std::size_t b) { return reach[a] < reach[b]; });
+    return order;
+}
+
 }  // namespace
 
 void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
@@ -520,13 +554,17 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
         const GLint model = s.depth.Uniform("uModel");
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
+        // A closed shape's faces turned from the sun lie behind the ones
+        // turned to it: the map is the same without them, and costs half.
         for (const MeshDraw& draw : list.meshes) {
             if (!draw.material.castsShadow || draw.material.color.a < 1) continue;
             const GpuMesh& gpu = s.MeshFor(draw.mesh, cache);
+            Cull(Closed(cache.Key(draw.mesh).shape));
             SetMatrix(model, draw.model);
             glBindVertexArray(gpu.vao);
             glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
         }
+        Cull(false);
         if (hasTube) {
             SetMatrix(model, Matrix4(1.0f));
             drawTubes([](const Material&) {});
@@ -597,8 +635,11 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
             glUniform1i(pattern, static_cast<GLint>(m.pattern));
             glUniform1i(unlit, m.unlit ? 1 : 0);
         };
+        const std::vector<std::size_t> order =
+            s.tier.depthPrepass ? InListOrder(list) : NearFirst(list, view.cameraPosition);
         const auto drawMeshes = [&](bool transparent) {
-            for (const MeshDraw& draw : list.meshes) {
+            for (std::size_t i : order) {
+                const MeshDraw& draw = list.meshes[i];
                 if ((draw.material.color.a < 1) != transparent) continue;
                 const GpuMesh& gpu = s.MeshFor(draw.mesh, cache);
                 Cull(Closed(cache.Key(draw.mesh).shape));
