@@ -5,6 +5,7 @@
 
 #include "framework/utils/CameraExtra.hpp"
 #include "game/views/KeepFollow.hpp"
+#include "game/views/PlayArea.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -43,6 +44,8 @@ void CameraController::OnScreenSizeChanged() {
     Platform::Camera* main = cam.Get();
     if (!main) return;
     if (auto* extra = main->GetComponent<Vantoril::Utils::CameraExtra>()) extra->Apply();
+    screenFov = main->FieldOfView();
+    PlaceMainCamera();
     if (!zoomedIn) {
         zoom = main->FieldOfView();
         velZoom = 0;
@@ -61,7 +64,7 @@ void CameraController::SetCameras(Platform::Camera* main, Platform::Camera* firs
 
 void CameraController::Initialize() {
     if (Platform::Camera* main = cam.Get())
-        zoom = main->FieldOfView();
+        zoom = screenFov = main->FieldOfView();
     else
         Platform::Log::Error(Describe() + " has no main camera");
     startTime = Platform::Time::GameTime();
@@ -75,6 +78,37 @@ void CameraController::Initialize() {
     // Flown on its own, it must not ride along with the rig.
     if (Platform::Camera* fps = fpsCam.Get()) fps->gameObject().SetParent(nullptr, true);
     ToggleFpsCamera(false);
+    FindPlayAreas();
+    PlaceMainCamera();
+}
+
+void CameraController::FindPlayAreas() {
+    frame.clear();
+    for (const PlayArea* area : gameObject().Root()->GetComponentsInChildren<PlayArea>())
+        if (const auto corners = area->Corners())
+            frame.insert(frame.end(), corners->begin(), corners->end());
+}
+
+float CameraController::ViewDistance() const {
+    const Platform::Camera* main = cam.Get();
+    if (frame.empty() || !main || main->Orthographic()) return 0;
+    const Vantoril::Utils::ViewFraming framing(main->transform().Rotation(), frame);
+    const float fit =
+        framing.FitDistance(Vantoril::Utils::ExtentOf(screenFov, main->Aspect(), margins));
+    return std::clamp(fit, minDistance, maxDistance);
+}
+
+// The distance comes from the screen's view and the place from the current
+// one: during a close-up the camera keeps its distance and the narrower
+// view shows less, centred on the rig unless that would show past the area.
+void CameraController::PlaceMainCamera() {
+    Platform::Camera* main = cam.Get();
+    if (frame.empty() || !main || main->Orthographic()) return;
+    const Vantoril::Utils::ViewFraming framing(main->transform().Rotation(), frame);
+    const auto extent =
+        Vantoril::Utils::ExtentOf(main->FieldOfView(), main->Aspect(), margins);
+    main->transform().SetPosition(
+        framing.Place(extent, ViewDistance(), transform().Position()));
 }
 
 void CameraController::SetTarget(Platform::Transform* followed, const Vector3& value) {
@@ -114,18 +148,19 @@ void CameraController::MoveFps(const Platform::Vector2& direction) {
 }
 
 void CameraController::LateUpdate() {
+    if (!initialized) return;
     Platform::GameObject* followed = target.Get();
-    if (!initialized || !followed) return;
-    if (Platform::Time::GameTime() - startTime < delayFollow) return;
-
-    const Vector3 p = followed->transform().Position();
-    targetPos = {p.x + offset.x, 0, p.z + offset.z};
-    const float dt = Platform::Time::DeltaTime();
-    transform().SetPosition(
-        Platform::SmoothDamp(transform().Position(), targetPos, vel, kSmoothTime, dt));
-    if (Platform::Camera* main = cam.Get())
-        main->SetFieldOfView(
-            Platform::SmoothDamp(main->FieldOfView(), zoom, velZoom, kSmoothTime, dt));
+    if (followed && Platform::Time::GameTime() - startTime >= delayFollow) {
+        const Vector3 p = followed->transform().Position();
+        targetPos = {p.x + offset.x, 0, p.z + offset.z};
+        const float dt = Platform::Time::DeltaTime();
+        transform().SetPosition(
+            Platform::SmoothDamp(transform().Position(), targetPos, vel, kSmoothTime, dt));
+        if (Platform::Camera* main = cam.Get())
+            main->SetFieldOfView(
+                Platform::SmoothDamp(main->FieldOfView(), zoom, velZoom, kSmoothTime, dt));
+    }
+    PlaceMainCamera();
 }
 
 void CameraController::Read(Platform::FieldReader& fields) {
@@ -133,11 +168,29 @@ void CameraController::Read(Platform::FieldReader& fields) {
         fields.Fail("delayFollow", "must be at least 0 seconds");
     fields.Reference("cam", authoredCam);
     fields.Reference("fpsCam", authoredFpsCam);
+    const auto distance = [&fields](const char* key, float& value) {
+        if (fields.Field(key, value) && !(value > 0))
+            fields.Fail(key, "must be above 0 world units");
+    };
+    distance("minDistance", minDistance);
+    distance("maxDistance", maxDistance);
+    if (maxDistance < minDistance)
+        fields.Fail("maxDistance", "must be at least minDistance (" +
+                                       std::to_string(minDistance) + ")");
+    const auto margin = [&fields](const char* key, float& value) {
+        constexpr float kMost = 0.4f;
+        if (fields.Field(key, value) && !(value >= 0 && value <= kMost))
+            fields.Fail(key, "must be a fraction of the screen from 0 to 0.4");
+    };
+    margin("marginTop", margins.top);
+    margin("marginBottom", margins.bottom);
+    margin("marginSides", margins.sides);
 }
 
 void RegisterCameraComponents() {
     Platform::ComponentRegistry::Register<CameraController>("CameraController");
     Platform::ComponentRegistry::Register<KeepFollow>("KeepFollow");
+    Platform::ComponentRegistry::Register<PlayArea>("PlayArea");
 }
 
 }  // namespace Lurkwood::Views

@@ -1,13 +1,28 @@
 #pragma once
 // The level's camera rig. It slides over the ground plane after its target
 // (the player, then each pursuer in turn) and eases the main camera's field
-// of view toward the zoom it was given; the cameras themselves keep their
-// authored height and angle under the rig. It also owns a first-person
-// camera that can be switched on instead of the main one and flown with the
+// of view toward the zoom it was given. It also owns a first-person camera
+// that can be switched on instead of the main one and flown with the
 // joystick.
 //
+// In a level whose ground is marked as a PlayArea, the main camera keeps its
+// authored angle but not its place: it stands as near as shows the whole
+// area on this screen, within its distance limits, and looks at the rig's
+// spot as far as that keeps the area in view. So a narrow phone sees the
+// yard's width and a wide window its depth, and wherever the rig goes the
+// screen never shows the void beside a yard while part of the yard is cut.
+// Without a play area the main camera stays where it was authored under the
+// rig.
+//
 // Authored fields: "delayFollow" (seconds, at least 0), "cam" and "fpsCam"
-// (objects carrying a Camera).
+// (objects carrying a Camera), "minDistance" and "maxDistance" (the main
+// camera's distance to the play area's middle along its view, above 0),
+// "marginTop", "marginBottom" and "marginSides" (the screen edges kept
+// clear of the play area, as fractions of the screen's shorter side, from 0
+// up to 0.4).
+#include <vector>
+
+#include "framework/utils/ViewFraming.hpp"
 #include "platform/math/Math.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/Component.hpp"
@@ -55,6 +70,13 @@ public:
     float DelayFollow() const { return delayFollow; }
     void SetDelayFollow(float seconds);
 
+    // The main camera's distance to the play area's middle along its view
+    // (0 while there is no play area): what the screen and the limits give.
+    float ViewDistance() const;
+    // The corners of the play areas the main camera keeps in view.
+    const std::vector<Platform::Vector3>& Frame() const { return frame; }
+    const Vantoril::Utils::ScreenMargins& Margins() const { return margins; }
+
     ~CameraController() override;
     void Awake() override;
     void LateUpdate() override;
@@ -67,6 +89,10 @@ private:
     // it has one); the zoom to hold becomes that view unless the close-up
     // was asked for.
     void OnScreenSizeChanged();
+    // Gathers the play areas of the level the rig is in.
+    void FindPlayAreas();
+    // Puts the main camera where it shows the play area, looking at the rig.
+    void PlaceMainCamera();
 
     float delayFollow = 1.0f;
     Platform::Camera* authoredCam = nullptr;  // bound by the template loader
@@ -79,6 +105,13 @@ private:
     Platform::Vector3 vel{0, 0, 0};
     float zoom = 60;
     float velZoom = 0;
+    // The view the screen gives, before any close-up: the camera's distance
+    // is chosen for it, so a close-up comes nearer instead of being undone.
+    float screenFov = 60;
+    float minDistance = 8;
+    float maxDistance = 60;
+    Vantoril::Utils::ScreenMargins margins;
+    std::vector<Platform::Vector3> frame;
     double startTime = 0;
     bool initialized = false;
     bool zoomedIn = false;
@@ -89,7 +122,7 @@ private:
 Platform::Vector3 FlatForward(const Platform::Transform& view);
 
 // Registers the camera components for templates under their type names:
-// CameraController, KeepFollow. Call once at start-up, before templates are
+// CameraController, KeepFollow, PlayArea. Call once at start-up, before templates are
 // loaded; calling again is harmless.
 void RegisterCameraComponents();
 
