@@ -31,10 +31,11 @@ ViewFraming::ViewFraming(const Platform::Quaternion& rotation, std::span<const V
     if (!points.empty()) middle /= static_cast<float>(points.size());
 }
 
-float ViewFraming::Reach(const Vector3& axis, float tan) const {
+float ViewFraming::Reach(const Vector3& axis, float tan, float depth) const {
     const Vector3 normal = axis - tan * forward;
     float reach = -std::numeric_limits<float>::infinity();
-    for (const Vector3& p : points) reach = std::max(reach, glm::dot(normal, p));
+    for (const Vector3& p : points)
+        if (glm::dot(forward, p) > depth) reach = std::max(reach, glm::dot(normal, p));
     return reach;
 }
 
@@ -44,20 +45,26 @@ float ViewFraming::Reach(const Vector3& axis, float tan) const {
 // low side bounds it from above; the two meet at the depth where the points
 // just fit.
 float ViewFraming::FitDepth(const Vector3& axis, float tanLow, float tanHigh) const {
-    return -(Reach(axis, tanHigh) + Reach(-axis, tanLow)) / (tanHigh + tanLow);
+    constexpr float kAnyDepth = -std::numeric_limits<float>::infinity();
+    return -(Reach(axis, tanHigh, kAnyDepth) + Reach(-axis, tanLow, kAnyDepth)) /
+           (tanHigh + tanLow);
 }
 
+// A view nearer than the fit may have points behind it, which it cannot
+// show and whose bounds would point the wrong way: only those in front count.
 ViewFraming::Span ViewFraming::Range(const Vector3& axis, float tanLow, float tanHigh,
                                      float depth) const {
-    return {Reach(axis, tanHigh) + tanHigh * depth, -Reach(-axis, tanLow) - tanLow * depth};
+    return {Reach(axis, tanHigh, depth) + tanHigh * depth,
+            -Reach(-axis, tanLow, depth) - tanLow * depth};
 }
 
 // Where everything fits, the points stand in the middle of the view, so a
 // view that shows them all holds still; where they do not, the view goes
-// after the focus as far as its edges stay on them. Both agree where the
+// after the focus as far as the points still reach its edges. Both agree where the
 // points just fit, so a view that narrows moves smoothly from one to the
 // other.
 float ViewFraming::Pick(const Span& span, float focus) {
+    if (!std::isfinite(span.low) || !std::isfinite(span.high)) return focus;
     if (span.low <= span.high) return (span.low + span.high) / 2;
     return std::clamp(focus, span.high, span.low);
 }
@@ -66,6 +73,10 @@ float ViewFraming::FitDistance(const ViewExtent& e) const {
     if (points.empty()) return 0;
     const float depth = std::min(FitDepth(right, e.left, e.right), FitDepth(up, e.bottom, e.top));
     return glm::dot(forward, middle) - depth;
+}
+
+float ViewFraming::DistanceFor(const Vector3& point, float depth) const {
+    return depth + glm::dot(forward, middle - point);
 }
 
 Vector3 ViewFraming::Place(const ViewExtent& e, float distance, const Vector3& focus) const {

@@ -42,9 +42,16 @@ public:
     // Where the view stands at `distance` from the points' middle: along each
     // screen direction in which they all fit, with them in the middle of the
     // view; along one in which they do not, with `focus` as near the middle
-    // of the screen as can be without showing anything beyond them.
+    // of the screen as can be while the points still reach the screen's
+    // edges on both sides. (Perspective draws the far side of a box smaller,
+    // so a box seen from above may leave a corner of the screen beside its
+    // far side empty.)
     Platform::Vector3 Place(const ViewExtent& extent, float distance,
                             const Platform::Vector3& focus) const;
+
+    // The distance from the points' middle at which `point` lies `depth`
+    // along the axis from the view.
+    float DistanceFor(const Platform::Vector3& point, float depth) const;
 
     const Platform::Vector3& Middle() const { return middle; }
 
@@ -60,8 +67,9 @@ private:
     // The view's coordinates along its right, up and forward: one per side pair.
     Span Range(const Platform::Vector3& axis, float tanLow, float tanHigh, float depth) const;
     float FitDepth(const Platform::Vector3& axis, float tanLow, float tanHigh) const;
-    // max over the points of (axis - tan * forward) . p
-    float Reach(const Platform::Vector3& axis, float tan) const;
+    // The most (axis - tan * forward) . p over the points beyond `depth`
+    // along the forward.
+    float Reach(const Platform::Vector3& axis, float tan, float depth) const;
 
     Platform::Vector3 right, up, forward, middle{0, 0, 0};
     std::vector<Platform::Vector3> points;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "framework/utils/CameraExtra.hpp"
 #include "game/views/KeepFollow.hpp"
@@ -45,7 +46,7 @@ void CameraController::OnScreenSizeChanged() {
     if (!main) return;
     if (auto* extra = main->GetComponent<Vantoril::Utils::CameraExtra>()) extra->Apply();
     screenFov = main->FieldOfView();
-    PlaceMainCamera();
+    PlaceMainCamera(false);
     if (!zoomedIn) {
         zoom = main->FieldOfView();
         velZoom = 0;
@@ -78,8 +79,9 @@ void CameraController::Initialize() {
     // Flown on its own, it must not ride along with the rig.
     if (Platform::Camera* fps = fpsCam.Get()) fps->gameObject().SetParent(nullptr, true);
     ToggleFpsCamera(false);
+    distance = 0;
     FindPlayAreas();
-    PlaceMainCamera();
+    PlaceMainCamera(false);
 }
 
 void CameraController::FindPlayAreas() {
@@ -89,26 +91,32 @@ void CameraController::FindPlayAreas() {
             frame.insert(frame.end(), corners->begin(), corners->end());
 }
 
-float CameraController::ViewDistance() const {
-    const Platform::Camera* main = cam.Get();
-    if (frame.empty() || !main || main->Orthographic()) return 0;
-    const Vantoril::Utils::ViewFraming framing(main->transform().Rotation(), frame);
-    const float fit =
-        framing.FitDistance(Vantoril::Utils::ExtentOf(screenFov, main->Aspect(), margins));
-    return std::clamp(fit, minDistance, maxDistance);
+float CameraController::GoalDistance(const Vantoril::Utils::ViewFraming& framing,
+                                     const Platform::Camera& main) const {
+    const auto extent = Vantoril::Utils::ExtentOf(screenFov, main.Aspect(), margins);
+    const float whole = std::clamp(framing.FitDistance(extent), minDistance, maxDistance);
+    if (!zoomedIn) return whole;
+    return std::min(whole, framing.DistanceFor(transform().Position(), closeUpDistance));
 }
 
 // The distance comes from the screen's view and the place from the current
-// one: during a close-up the camera keeps its distance and the narrower
-// view shows less, centred on the rig unless that would show past the area.
-void CameraController::PlaceMainCamera() {
+// one: during a close-up the narrower view shows less, centred on the rig
+// unless that would show past the area. Only a close-up eases the distance;
+// a new screen gets its framing at once.
+void CameraController::PlaceMainCamera(bool ease) {
     Platform::Camera* main = cam.Get();
     if (frame.empty() || !main || main->Orthographic()) return;
     const Vantoril::Utils::ViewFraming framing(main->transform().Rotation(), frame);
-    const auto extent =
-        Vantoril::Utils::ExtentOf(main->FieldOfView(), main->Aspect(), margins);
-    main->transform().SetPosition(
-        framing.Place(extent, ViewDistance(), transform().Position()));
+    const float goal = GoalDistance(framing, *main);
+    if (ease) {
+        distance = Platform::SmoothDamp(distance, goal, velDistance, kSmoothTime,
+                                        Platform::Time::DeltaTime());
+    } else {
+        distance = goal;
+        velDistance = 0;
+    }
+    const auto extent = Vantoril::Utils::ExtentOf(main->FieldOfView(), main->Aspect(), margins);
+    main->transform().SetPosition(framing.Place(extent, distance, transform().Position()));
 }
 
 void CameraController::SetTarget(Platform::Transform* followed, const Vector3& value) {
@@ -119,6 +127,11 @@ void CameraController::SetTarget(Platform::Transform* followed, const Vector3& v
 Platform::Transform* CameraController::Target() const {
     Platform::GameObject* followed = target.Get();
     return followed ? &followed->transform() : nullptr;
+}
+
+void CameraController::SetDistanceLimits(float near, float far) {
+    minDistance = std::max(near, 0.01f);
+    maxDistance = std::max(far, minDistance);
 }
 
 void CameraController::SetDelayFollow(float seconds) {
@@ -160,7 +173,7 @@ void CameraController::LateUpdate() {
             main->SetFieldOfView(
                 Platform::SmoothDamp(main->FieldOfView(), zoom, velZoom, kSmoothTime, dt));
     }
-    PlaceMainCamera();
+    PlaceMainCamera(true);
 }
 
 void CameraController::Read(Platform::FieldReader& fields) {
@@ -168,15 +181,16 @@ void CameraController::Read(Platform::FieldReader& fields) {
         fields.Fail("delayFollow", "must be at least 0 seconds");
     fields.Reference("cam", authoredCam);
     fields.Reference("fpsCam", authoredFpsCam);
-    const auto distance = [&fields](const char* key, float& value) {
+    const auto positive = [&fields](const char* key, float& value) {
         if (fields.Field(key, value) && !(value > 0))
             fields.Fail(key, "must be above 0 world units");
     };
-    distance("minDistance", minDistance);
-    distance("maxDistance", maxDistance);
+    positive("minDistance", minDistance);
+    positive("maxDistance", maxDistance);
+    positive("closeUpDistance", closeUpDistance);
     if (maxDistance < minDistance)
-        fields.Fail("maxDistance", "must be at least minDistance (" +
-                                       std::to_string(minDistance) + ")");
+        fields.Fail("maxDistance",
+                    "must be at least minDistance (" + std::to_string(minDistance) + ")");
     const auto margin = [&fields](const char* key, float& value) {
         constexpr float kMost = 0.4f;
         if (fields.Field(key, value) && !(value >= 0 && value <= kMost))

@@ -11,12 +11,15 @@
 // spot as far as that keeps the area in view. So a narrow phone sees the
 // yard's width and a wide window its depth, and wherever the rig goes the
 // screen never shows the void beside a yard while part of the yard is cut.
-// Without a play area the main camera stays where it was authored under the
+// The end-of-level close-up eases it nearer the rig's spot as well as
+// narrowing its view. Without a play area the main camera stays where it was authored under the
 // rig.
 //
 // Authored fields: "delayFollow" (seconds, at least 0), "cam" and "fpsCam"
 // (objects carrying a Camera), "minDistance" and "maxDistance" (the main
 // camera's distance to the play area's middle along its view, above 0),
+// "closeUpDistance" (the end-of-level close-up comes at most this far from
+// the rig's spot, above 0),
 // "marginTop", "marginBottom" and "marginSides" (the screen edges kept
 // clear of the play area, as fractions of the screen's shorter side, from 0
 // up to 0.4).
@@ -71,8 +74,10 @@ public:
     void SetDelayFollow(float seconds);
 
     // The main camera's distance to the play area's middle along its view
-    // (0 while there is no play area): what the screen and the limits give.
-    float ViewDistance() const;
+    // (0 while there is no play area).
+    float ViewDistance() const { return distance; }
+    // For rigs put together in code; `far` below `near` is taken as `near`.
+    void SetDistanceLimits(float near, float far);
     // The corners of the play areas the main camera keeps in view.
     const std::vector<Platform::Vector3>& Frame() const { return frame; }
     const Vantoril::Utils::ScreenMargins& Margins() const { return margins; }
@@ -91,8 +96,12 @@ private:
     void OnScreenSizeChanged();
     // Gathers the play areas of the level the rig is in.
     void FindPlayAreas();
-    // Puts the main camera where it shows the play area, looking at the rig.
-    void PlaceMainCamera();
+    // The distance the screen and the limits give, nearer for a close-up.
+    float GoalDistance(const Vantoril::Utils::ViewFraming& framing,
+                       const Platform::Camera& main) const;
+    // Puts the main camera where it shows the play area, looking at the rig,
+    // easing its distance toward the goal or taking it at once.
+    void PlaceMainCamera(bool ease);
 
     float delayFollow = 1.0f;
     Platform::Camera* authoredCam = nullptr;  // bound by the template loader
@@ -110,6 +119,9 @@ private:
     float screenFov = 60;
     float minDistance = 8;
     float maxDistance = 60;
+    float closeUpDistance = 16;
+    float distance = 0;
+    float velDistance = 0;
     Vantoril::Utils::ScreenMargins margins;
     std::vector<Platform::Vector3> frame;
     double startTime = 0;

@@ -19,6 +19,7 @@ namespace Lurkwood::Views {
 class PlayArea final : public Platform::Component {
 public:
     float Height() const { return height; }
+    void SetHeight(float value) { height = value > 0 ? value : 0; }
 
     // The eight corners of the box the camera keeps in view: the collider's
     // box raised at the top by the height. None without a box collider.

@@ -198,6 +198,46 @@ TEST_F(LevelPictureTest, TurningToLandscapeKeepsTheWholeLevelInView) {
     EXPECT_TRUE(offScreen.empty()) << offScreen.front();
 }
 
+// A phone held upright, at the opening and once the camera has come round
+// to the player: the yard spans the screen's width, drawn where its corners
+// project (not sky), and every figure and crate is on screen.
+TEST_F(LevelPictureTest, HeldUprightTheYardSpansTheWidthAndEverythingInItIsInView) {
+    constexpr int kUprightWidth = 360, kUprightHeight = 640;
+    window->Resize(kUprightWidth, kUprightHeight);
+    for (const double at : {1.0, 4.0}) {
+        SCOPED_TRACE("at " + std::to_string(at) + " s");
+        std::vector<std::string> offScreen;
+        Shoot("1-05", at, [&](Platform::Engine& engine) {
+            const Platform::Picture picture = renderer->ReadPicture();
+            // Below the yard, upright there is only sky.
+            const Rgb sky = Patch(picture, {4, 4});
+            // The floor's top corners, a unit in from each toward the middle.
+            for (const float x : {-9.0f, 9.0f})
+                for (const float z : {-9.0f, 9.0f}) {
+                    const auto p = renderer->Project({x, 0, z});
+                    ASSERT_TRUE(Inside(p, kUprightWidth, kUprightHeight)) << x << ", " << z;
+                    EXPECT_GT(Distance(Patch(picture, *p), sky), 0.15f)
+                        << "sky where the yard's corner " << x << ", " << z << " should be";
+                    if (z < 0)
+                        EXPECT_TRUE(x < 0 ? p->x < kUprightWidth * 0.12f
+                                          : p->x > kUprightWidth * 0.88f)
+                            << "the near side spans the width";
+                }
+            const auto check = [&](const Platform::Component& c, float height) {
+                const Vector3 base = c.transform().Position();
+                for (const Vector3& p : {base, base + Vector3(0, height, 0)})
+                    if (!Inside(renderer->Project(p), kUprightWidth, kUprightHeight))
+                        offScreen.push_back(c.gameObject().Name());
+            };
+            check(PlayerOf(engine), 2);
+            for (auto* e : engine.FindObjectsOfType<Lurkwood::Views::Enemy>()) check(*e, 2);
+            for (auto* p : engine.FindObjectsOfType<Lurkwood::Views::CanBeGrabbedObject>())
+                check(*p, 1);
+        });
+        EXPECT_TRUE(offScreen.empty()) << offScreen.front() << " is off screen";
+    }
+}
+
 // A hint picture's moment: the first frame of the search, the player frozen
 // where the solution left them, the crate dragged into the doorway and the
 // pursuer still at its post.

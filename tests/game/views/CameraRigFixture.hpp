@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "game/views/CameraController.hpp"
+#include "game/views/ScreenPoint.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Screen.hpp"
 #include "support/FrameworkFixture.hpp"

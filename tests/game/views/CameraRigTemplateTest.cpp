@@ -144,6 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, CameraFieldRejectionTest,
     ::testing::Values(
         BadField{"NegativeDelay", R"({ "type": "CameraController", "delayFollow": -1 })"},
+        BadField{"NoNearestDistance", R"({ "type": "CameraController", "minDistance": 0 })"},
+        BadField{"FarthestBeforeNearest",
+                 R"({ "type": "CameraController", "minDistance": 20, "maxDistance": 10 })"},
+        BadField{"NoCloseUpDistance", R"({ "type": "CameraController", "closeUpDistance": -2 })"},
+        BadField{"MarginOverHalfTheScreen", R"({ "type": "CameraController", "marginTop": 0.5 })"},
+        BadField{"PlayAreaBelowItsFloor", R"({ "type": "PlayArea", "height": -1 })"},
         BadField{"FlatFieldOfView", R"({ "type": "Camera", "fieldOfView": 0 })"},
         BadField{"FarBeforeNear", R"({ "type": "Camera", "nearClipPlane": 5, "farClipPlane": 1 })"},
         BadField{"ZeroHeightAspect", R"({ "type": "CameraExtra", "minReferenceAspect": [9, 0] })"},

@@ -1,17 +1,17 @@
 // The level camera on screens of every shape a player brings: a phone held
-// upright, a tall phone, landscape and ultra-wide windows. Every shipped
-// level is played headless and its camera's projection checked against
+// upright, a tall phone, landscape, 4:3 and ultra-wide windows. The shipped
+// levels are played headless and the camera's projection checked against
 // what a player must see: the yard whole, and the player and each pursuer
-// clear of the screen's edges and of the countdown at its top.
+// clear of the screen's edges and of the countdown's band at its top.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <filesystem>
 #include <functional>
-#include <stdexcept>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,10 +19,11 @@
 #include "game/views/CameraController.hpp"
 #include "game/views/Enemy.hpp"
 #include "game/views/Player2.hpp"
+#include "game/views/ScreenPoint.hpp"
 #include "game/views/ShippedLevelFixture.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/app/HeadlessDriver.hpp"
 #include "platform/render/Screen.hpp"
+#include "platform/scene/Engine.hpp"
 
 namespace GameViewsTests {
 namespace {
@@ -37,9 +38,8 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {"upright 9:16", 720, 1280},      {"tall phone 9:19.5", 1080, 2340},
-    {"landscape 16:9", 1280, 720},    {"4:3", 1024, 768},
-    {"ultra-wide 21:9", 2560, 1080},
+    {"upright 9:16", 720, 1280}, {"tall phone 9:19.5", 1080, 2340}, {"landscape 16:9", 1280, 720},
+    {"4:3", 1024, 768},          {"ultra-wide 21:9", 2560, 1080},
 };
 
 constexpr float kFigureHeight = 1.8f;
@@ -48,16 +48,6 @@ CameraController& Rig() {
     auto* rig = Vantoril::GameCore::ServiceLocator::TryGet<CameraController>();
     if (!rig) throw std::runtime_error("the level has no camera rig");
     return *rig;
-}
-
-// Pixels from the bottom-left corner, as a screen shows them; none behind
-// the camera.
-std::optional<Vector2> ScreenPoint(const Platform::Camera& cam, const Vector3& world) {
-    const Platform::Vector4 clip =
-        cam.ProjectionMatrix() * cam.WorldToCameraMatrix() * Platform::Vector4(world, 1);
-    if (clip.w <= 0) return std::nullopt;
-    return Vector2((clip.x / clip.w + 1) / 2 * static_cast<float>(Platform::Screen::Width()),
-                   (clip.y / clip.w + 1) / 2 * static_cast<float>(Platform::Screen::Height()));
 }
 
 std::string Describe(const Vector3& p) {
@@ -105,8 +95,8 @@ protected:
         Platform::Screen::Reset();
     }
     // Plays `level` by `events` and calls `check` on the first frame at or
-    // after each of `moments` (level seconds), then on every frame when
-    // `moments` is empty.
+    // after each of `moments` (level seconds), or on every frame of the
+    // player's and the pursuers' phases when `moments` is empty.
     void Watch(const std::string& level, const std::string& events, std::vector<double> moments,
                double seconds, const std::function<void(Platform::Engine&, double)>& check) {
         auto options = Options(level, events);
@@ -114,10 +104,12 @@ protected:
         options.maxSeconds = seconds;
         double t = 0;
         const bool everyFrame = moments.empty();
-        options.onFrame = [&](const Lurkwood::Session::FrameTiming&) {
+        options.onFrame = [&](const Lurkwood::Session::FrameTiming& frame) {
             t += Platform::HeadlessDriver::kDefaultFrameTime;
             if (everyFrame) {
-                check(Platform::Engine::Get(), t);
+                using Lurkwood::Views::GameState;
+                if (frame.after == GameState::PlayerPhase || frame.after == GameState::EnemyPhase)
+                    check(Platform::Engine::Get(), t);
                 return;
             }
             while (!moments.empty() && moments.front() <= t + 1e-9) {
@@ -140,12 +132,47 @@ TEST_F(LevelFramingTest, EveryLevelShowsItsYardAndEveryFigureOnEveryScreenShape)
                 SCOPED_TRACE(shape.name);
                 SCOPED_TRACE("at " + std::to_string(t) + " s");
                 Platform::Screen::SetSize(shape.width, shape.height);
-                std::printf("%s %s t=%.1f d=%.2f\n", level.c_str(), shape.name, t,
-                            Rig().ViewDistance());
                 for (const std::string& what : HiddenFromView(engine))
                     ADD_FAILURE() << what << " is out of view";
             }
         });
+    }
+}
+
+// Each level played by its solution on phones held upright: through the
+// player's moves and every pursuer's turn, while the rig follows one figure
+// after another, nothing leaves the screen, and the camera never moves more
+// in a frame than the rig it hangs from.
+TEST_F(LevelFramingTest, ASolvedPlayKeepsEveryFigureInViewOnPhonesHeldUpright) {
+    for (const Shape& shape : {kShapes[0], kShapes[1]}) {
+        SCOPED_TRACE(shape.name);
+        for (const std::string& level : Lurkwood::Session::ListLevels(LURKWOOD_ASSET_DIR)) {
+            const auto solution =
+                std::filesystem::path(LURKWOOD_ASSET_DIR) / "solutions" / (level + ".json");
+            if (!std::filesystem::exists(solution)) continue;
+            SCOPED_TRACE(level);
+            Platform::Screen::SetSize(shape.width, shape.height);
+            int frames = 0, faults = 0;
+            // The first few faults of a play say enough.
+            const auto fault = [&faults](const std::string& what, double t) {
+                if (++faults <= 5) ADD_FAILURE() << what << " at " << t << " s";
+            };
+            std::optional<Vector3> lastCamera, lastRig;
+            Watch(level, StoredScript(level), {}, 60, [&](Platform::Engine& engine, double t) {
+                ++frames;
+                const CameraController& rig = Rig();
+                const Vector3 camera = rig.Cam()->transform().Position();
+                const Vector3 spot = rig.transform().Position();
+                if (lastCamera && Platform::Distance(camera, *lastCamera) >
+                                      Platform::Distance(spot, *lastRig) + 1e-3f)
+                    fault("the camera jumps", t);
+                lastCamera = camera;
+                lastRig = spot;
+                for (const std::string& what : HiddenFromView(engine))
+                    fault(what + " is out of view", t);
+            });
+            EXPECT_GT(frames, 30) << "the play was watched";
+        }
     }
 }
 
