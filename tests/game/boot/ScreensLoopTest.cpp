@@ -93,13 +93,15 @@ TEST_F(ScreensLoopTest, FromTheWinPopupThroughTheLevelListASkinChangeAndASavedSw
     ASSERT_NE(featured, nullptr);
     featured->Unlock();
     Seconds(0.3);
-    ASSERT_TRUE(Click("Change"));
+    ASSERT_TRUE(Click("Change mirel"));
     EXPECT_EQ(skins->CurrentSkinData(), featured);
     Seconds(0.1);
-    ASSERT_TRUE(Click("Change")) << "the ordinary skin's button, now the featured one is worn";
-    EXPECT_NE(skins->CurrentSkinData(), featured);
+    EXPECT_FALSE(Click("Change mirel")) << "the card of the skin worn is hidden";
+    ASSERT_TRUE(Click("Change normal"));
+    EXPECT_EQ(skins->CurrentSkinData(), skins->Find("normal"));
     Seconds(0.1);
-    ASSERT_TRUE(Click("Change"));
+    ASSERT_TRUE(Click("Change mirel"));
+    EXPECT_EQ(skins->CurrentSkinData(), featured);
 
     // The first move sends the group off the screen's edge, still active.
     auto* group = Screen<Lurkwood::UI::ChangeSkinUI>();
@@ -109,7 +111,7 @@ TEST_F(ScreensLoopTest, FromTheWinPopupThroughTheLevelListASkinChangeAndASavedSw
     EXPECT_FLOAT_EQ(group->GetComponent<Platform::RectTransform>()->AnchoredPosition().x,
                     Lurkwood::UI::ChangeSkinUI::kHiddenX);
     EXPECT_TRUE(group->gameObject().ActiveInHierarchy());
-    EXPECT_FALSE(Click("Change")) << "out of reach once slid off";
+    EXPECT_FALSE(Click("Change normal")) << "out of reach once slid off";
 
     ASSERT_TRUE(Click("PauseBtn"));
     ASSERT_TRUE(RunUntil([&] { return dynamic_cast<Lurkwood::UI::LevelSelectPopup*>(Top()); }, 2));

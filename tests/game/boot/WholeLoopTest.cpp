@@ -248,15 +248,16 @@ TEST_F(WholeLoopTest, FromTheLaunchThroughEveryScreenToTheSavedState) {
     Vantoril::SkinSystem::SkinData* worn = skins->CurrentSkinData();
     ASSERT_NE(featured, nullptr);
     ASSERT_FALSE(featured->Unlocked());
-    ASSERT_TRUE(RunUntil([&] { return Reachable("Unlock") != nullptr; }, 2));
-    EXPECT_FALSE(Reachable("Change")) << "only the locked featured skin is on offer";
-    ASSERT_TRUE(Click("Unlock"));
+    ASSERT_TRUE(RunUntil([&] { return Reachable("Unlock mirel") != nullptr; }, 2));
+    for (const char* change : {"Change normal", "Change mirel"})
+        EXPECT_FALSE(Reachable(change)) << "only the locked featured skin is on offer";
+    ASSERT_TRUE(Click("Unlock mirel"));
     ASSERT_TRUE(RunUntil([&] { return skins->CurrentSkinData() == featured; }, 2))
         << "the earned skin is worn at once";
     EXPECT_EQ(ads->rewardedShown, 4);
-    ASSERT_TRUE(Press("Change"));
+    ASSERT_TRUE(Press("Change " + worn->ID()));
     EXPECT_EQ(skins->CurrentSkinData(), worn);
-    ASSERT_TRUE(Press("Change"));
+    ASSERT_TRUE(Press("Change mirel"));
     EXPECT_EQ(skins->CurrentSkinData(), featured);
     PlayNext(*nextTutorial);
     ASSERT_NO_FATAL_FAILURE(AwaitWin());

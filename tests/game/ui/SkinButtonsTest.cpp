@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "framework/ads/Ads.hpp"
 #include "framework/ads/FakeMediation.hpp"
@@ -24,6 +25,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiComponents.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace GameUiTests {
 namespace {
@@ -48,6 +50,7 @@ protected:
         Ads::LoadAll(nullptr);
     }
     void TearDown() override {
+        ui.reset();
         engine.reset();
         Ads::Reset();
         SkinTest::TearDown();
@@ -75,6 +78,7 @@ protected:
 
     Testing::FakeMediation* mediation = nullptr;
     ChangeSkinUI* group = nullptr;
+    std::unique_ptr<Platform::UiSystem> ui;
 };
 
 TEST_F(SkinButtonsTest, TheButtonOfTheSkinWornIsHidden) {
@@ -143,6 +147,35 @@ TEST_F(SkinButtonsTest, NoRewardOrNoAdvertisementLeavesTheSkinLocked) {
         Platform::DestroyImmediate(&group->gameObject());
         mediation->calls.clear();
     }
+}
+
+// While a third skin is worn both cards show. A script clicks a button by
+// its name, so each card's answer to a name of their own: a recorded click
+// replays onto the card it was made on.
+TEST_F(SkinButtonsTest, WithBothCardsShownEachCardsButtonsAnswerToTheirOwnNames) {
+    ui = std::make_unique<Platform::UiSystem>(*engine);
+    manager->Find("ranger")->Unlock();
+    manager->Find("ranger")->Apply();
+    Build();
+    SkinUI& normal = *group->normalSkin;
+    SkinUI& mirel = *group->mirelSkin;
+    const auto reached = [this](const char* name) -> Platform::GameObject* {
+        Platform::Button* button = ui->FindButton(name);
+        return button ? &button->gameObject() : nullptr;
+    };
+    EXPECT_EQ(reached("Change normal"), normal.changeBtn);
+    EXPECT_EQ(reached("Unlock mirel"), mirel.unlockBtn);
+    EXPECT_EQ(reached("Change mirel"), nullptr) << "locked, it offers its unlock";
+    EXPECT_EQ(reached("Unlock normal"), nullptr);
+
+    Mirel().Unlock();
+    StepFrames(1);
+    EXPECT_EQ(reached("Change mirel"), mirel.changeBtn);
+    EXPECT_EQ(reached("Change normal"), normal.changeBtn);
+    ui->FindButton("Change mirel")->Press();
+    EXPECT_TRUE(Mirel().IsCurrent());
+    ui->FindButton("Change normal")->Press();
+    EXPECT_TRUE(Normal().IsCurrent());
 }
 
 TEST_F(SkinButtonsTest, ChangeOnALockedSkinDoesNothing) {
