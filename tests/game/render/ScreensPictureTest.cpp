@@ -250,5 +250,58 @@ TEST_F(ScreensPictureTest, AnInterstitialCoversEverythingAndCanBeClosedAtOnce) {
     EXPECT_GT(Brightness(Patch(picture, close, 2)), 0.8f) << "the close button's cross";
 }
 
+// Held upright, a full-screen advertisement's card lies whole inside the
+// narrow window, its colour at both of its side edges, and its close button
+// is on screen; in a landscape window too.
+TEST_F(ScreensPictureTest, AFullScreenAdvertisementsCardFitsTheWindowWhicheverWayItIsHeld) {
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    for (const Case& c : {Case{"portrait-interstitial-ad", 720, 1280},
+                          Case{"landscape-interstitial-ad", 1280, 720}}) {
+        SCOPED_TRACE(c.name);
+        window->Resize(c.width, c.height);
+        Platform::AdNetworkSettings settings;
+        settings.fillProbability = 1;
+        settings.loadDelaySeconds = 0;
+        settings.autoClose = false;
+        Platform::AdNetworkService network(settings);
+        network.Initialize("a1b2c3d4e", Platform::AdUnits::All);
+        network.LoadInterstitial();
+        for (int i = 0; i < 400 && !network.IsInterstitialReady(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(network.IsInterstitialReady());
+        network.ShowInterstitial();
+        Platform::ScreenRect card, close;
+        onShot = [&](Platform::Engine& engine) {
+            card = Area(engine, "Card");
+            close = Area(engine, "CloseBtn");
+        };
+        const auto picture =
+            Shoot("1-02", "[]", 0.5,
+                  {{0.1,
+                    [&](Platform::Engine& engine) {
+                        for (auto* screen :
+                             engine.FindObjectsOfType<Vantoril::AdsSystem::StandInAdScreen>())
+                            screen->SetNetwork(&network);
+                    }}},
+                  c.name);
+        network.CloseFullScreenAd();
+        EXPECT_GE(card.x, 0);
+        EXPECT_LE(card.x + card.width, c.width);
+        EXPECT_GT(card.width, c.width * 0.5f) << "large enough to read";
+        for (const float fx : {0.02f, 0.98f})
+            EXPECT_LT(
+                Distance(Patch(picture, {card.x + card.width * fx, card.y + card.height / 2}, 2),
+                         {0.24f, 0.46f, 0.86f}),
+                0.12f)
+                << "the card's colour near its edge at " << fx;
+        EXPECT_GE(close.x, 0);
+        EXPECT_LE(close.x + close.width, c.width);
+        EXPECT_LE(close.y + close.height, c.height);
+    }
+}
+
 }  // namespace
 }  // namespace GameRenderTests
