@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "framework/core/ServiceLocator.hpp"
 #include "framework/skins/Skin.hpp"
+#include "game/views/CameraController.hpp"
 #include "platform/app/HeadlessDriver.hpp"
 #include "platform/ui/Canvas.hpp"
 
@@ -25,7 +27,13 @@ void LevelPicture::RenderShot(Platform::Engine& engine) {
             canvas->SetEnabled(false);
             hidden.push_back(canvas);
         }
+    // Nor does the camera keep the controls' edges clear of the level.
+    auto* rig = Vantoril::GameCore::ServiceLocator::TryGet<Views::CameraController>();
+    const Vantoril::Utils::ScreenMargins margins =
+        rig ? rig->Margins() : Vantoril::Utils::ScreenMargins{};
+    if (rig) rig->SetMargins({});
     renderer->Render(engine);
+    if (rig) rig->SetMargins(margins);
     for (auto* canvas : hidden) canvas->SetEnabled(true);
 }
 

@@ -134,6 +134,11 @@ void CameraController::SetDistanceLimits(float near, float far) {
     maxDistance = std::max(far, minDistance);
 }
 
+void CameraController::SetMargins(const Vantoril::Utils::ScreenMargins& value) {
+    margins = value;
+    PlaceMainCamera(false);
+}
+
 void CameraController::SetDelayFollow(float seconds) {
     delayFollow = std::max(seconds, 0.0f);
 }

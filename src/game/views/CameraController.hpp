@@ -81,6 +81,9 @@ public:
     // The corners of the play areas the main camera keeps in view.
     const std::vector<Platform::Vector3>& Frame() const { return frame; }
     const Vantoril::Utils::ScreenMargins& Margins() const { return margins; }
+    // The main camera is framed anew at once: a picture drawn without the
+    // interface has no edges to keep clear.
+    void SetMargins(const Vantoril::Utils::ScreenMargins& value);
 
     ~CameraController() override;
     void Awake() override;

@@ -8,6 +8,7 @@
 #include "framework/core/ServiceLocator.hpp"
 #include "framework/skins/SkinDataManager.hpp"
 #include "game/render/LevelPictureFixture.hpp"
+#include "game/views/CameraController.hpp"
 #include "game/views/CanBeGrabbedObject.hpp"
 #include "game/views/Enemy.hpp"
 #include "game/views/MainLevel.hpp"
@@ -267,10 +268,13 @@ TEST_F(LevelPictureTest, TheSolvedMomentShowsTheSolutionsEndBeforeThePursuersMov
 
 // A hint picture is drawn without the level's controls over it, and only
 // that frame is: the run keeps its screens and plays on to the same end.
+// Nor does its camera keep the top of the picture clear for the countdown.
 TEST_F(LevelPictureTest, ASolvedMomentWithoutTheInterfaceHidesItForThatFrameOnly) {
     struct Shot {
         std::size_t interfaceVertices = 0;
         std::size_t enabledCanvases = 0;
+        float yardTop = 0;  // the highest pixel row the yard's corners reach
+        float yardLeft = 1e9f, yardRight = -1e9f;
         std::string outcome;
     };
     std::map<bool, Shot> shots;
@@ -286,6 +290,14 @@ TEST_F(LevelPictureTest, ASolvedMomentWithoutTheInterfaceHidesItForThatFrameOnly
                 shot.interfaceVertices = renderer->LastList().ui.mesh.vertices.size();
                 for (auto* canvas : engine.FindObjectsOfType<Platform::Canvas>())
                     shot.enabledCanvases += canvas->Enabled() ? 1 : 0;
+                const auto* rig = engine.FindObjectOfType<Lurkwood::Views::CameraController>();
+                ASSERT_NE(rig, nullptr);
+                for (const Vector3& corner : rig->Frame())
+                    if (const auto p = renderer->Project(corner)) {
+                        shot.yardTop = std::max(shot.yardTop, p->y);
+                        shot.yardLeft = std::min(shot.yardLeft, p->x);
+                        shot.yardRight = std::max(shot.yardRight, p->x);
+                    }
             });
         shot.outcome = run.outcome;
     }
@@ -295,6 +307,10 @@ TEST_F(LevelPictureTest, ASolvedMomentWithoutTheInterfaceHidesItForThatFrameOnly
     EXPECT_EQ(shots[false].enabledCanvases, shots[true].enabledCanvases);
     EXPECT_EQ(shots[false].outcome, "win");
     EXPECT_EQ(shots[true].outcome, "win");
+    EXPECT_LT(shots[true].yardTop, kHeight * 0.9f) << "clear of the countdown";
+    EXPECT_GT(shots[false].yardRight - shots[false].yardLeft,
+              (shots[true].yardRight - shots[true].yardLeft) * 1.05f)
+        << "the yard drawn larger with the top of the picture its own";
 }
 
 TEST_F(LevelPictureTest, ALevelWithoutASearchIsNeverShotAtItsSearch) {
