@@ -129,9 +129,9 @@ Platform::Transform* CameraController::Target() const {
     return followed ? &followed->transform() : nullptr;
 }
 
-void CameraController::SetDistanceLimits(float near, float far) {
-    minDistance = std::max(near, 0.01f);
-    maxDistance = std::max(far, minDistance);
+void CameraController::SetDistanceLimits(float nearest, float farthest) {
+    minDistance = std::max(nearest, 0.01f);
+    maxDistance = std::max(farthest, minDistance);
 }
 
 void CameraController::SetMargins(const Vantoril::Utils::ScreenMargins& value) {

@@ -7,13 +7,14 @@
 //
 // In a level whose ground is marked as a PlayArea, the main camera keeps its
 // authored angle but not its place: it stands as near as shows the whole
-// area on this screen, within its distance limits, and looks at the rig's
-// spot as far as that keeps the area in view. So a narrow phone sees the
-// yard's width and a wide window its depth, and wherever the rig goes the
-// screen never shows the void beside a yard while part of the yard is cut.
-// The end-of-level close-up eases it nearer the rig's spot as well as
-// narrowing its view. Without a play area the main camera stays where it was authored under the
-// rig.
+// area on this screen, within its distance limits, so a narrow phone sees
+// the yard's width and a wide window its depth. While the area fits, the
+// camera holds it in the middle of the screen wherever the rig goes; where
+// it does not (a yard beyond the farthest distance, or the end-of-level
+// close-up, which also eases the camera nearer the rig's spot), the camera
+// looks at the rig's spot as far as the area still reaches the screen's
+// edges. Without a play area the main camera stays where it was authored
+// under the rig.
 //
 // Authored fields: "delayFollow" (seconds, at least 0), "cam" and "fpsCam"
 // (objects carrying a Camera), "minDistance" and "maxDistance" (the main
@@ -76,8 +77,9 @@ public:
     // The main camera's distance to the play area's middle along its view
     // (0 while there is no play area).
     float ViewDistance() const { return distance; }
-    // For rigs put together in code; `far` below `near` is taken as `near`.
-    void SetDistanceLimits(float near, float far);
+    // For rigs put together in code; a farthest below the nearest is taken
+    // as the nearest.
+    void SetDistanceLimits(float nearest, float farthest);
     // The corners of the play areas the main camera keeps in view.
     const std::vector<Platform::Vector3>& Frame() const { return frame; }
     const Vantoril::Utils::ScreenMargins& Margins() const { return margins; }
