@@ -219,10 +219,11 @@ TEST_F(LevelPictureTest, HeldUprightTheYardSpansTheWidthAndEverythingInItIsInVie
                     ASSERT_TRUE(Inside(p, kUprightWidth, kUprightHeight)) << x << ", " << z;
                     EXPECT_GT(Distance(Patch(picture, *p), sky), 0.15f)
                         << "sky where the yard's corner " << x << ", " << z << " should be";
-                    if (z < 0)
+                    if (z < 0) {
                         EXPECT_TRUE(x < 0 ? p->x < kUprightWidth * 0.12f
                                           : p->x > kUprightWidth * 0.88f)
                             << "the near side spans the width";
+                    }
                 }
             const auto check = [&](const Platform::Component& c, float height) {
                 const Vector3 base = c.transform().Position();
