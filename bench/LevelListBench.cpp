@@ -5,18 +5,21 @@
 // test, the draw list, and that list as the triangle mesh a 2D batch draws.
 // The window frame adds the drawing: the same list in a 1280 x 720 off-screen
 // window through the OpenGL backend (Mesa's software renderer through SDL's
-// offscreen driver), waited for and swapped, as a player's frame is.
+// offscreen driver), waited for and swapped, as a player's frame is; the
+// passes variant splits it as the render benchmark's does.
 //   lurkwood_bench --benchmark_filter=LevelList --benchmark_repetitions=10
 //   --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "PassSums.hpp"
 #include "framework/ads/Ads.hpp"
 #include "framework/ads/DummyMediation.hpp"
 #include "framework/core/EventDispatcher.hpp"
@@ -29,6 +32,7 @@
 #include "game/ui/UIController.hpp"
 #include "platform/files/DataDirectory.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/render/GlRenderBackend.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/render/Window.hpp"
@@ -133,11 +137,14 @@ void BM_LevelListFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelListFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_LevelListWindowFrame(benchmark::State& state) {
+void BM_LevelListWindowFrame(benchmark::State& state, bool passes) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     try {
         Platform::Window window(Platform::WindowOptions::Offscreen("bench", 1280, 720));
         Platform::Renderer renderer(Platform::Renderer::ForWindow(window));
+        auto* gl = dynamic_cast<Platform::GlRenderBackend*>(&renderer.Backend());
+        if (passes && gl) gl->SetPassTiming(true);
+        Bench::PassSums sums;
         LevelListScreen screen(true);
         Platform::ScrollRect& scroll = *screen.popup->scrollRect;
         scroll.SetVelocity({0, 1500});
@@ -146,17 +153,34 @@ void BM_LevelListWindowFrame(benchmark::State& state) {
             screen.engine->Step(1.0f / 60);
             benchmark::DoNotOptimize(screen.ui->Raycast({640, y}));
             renderer.Render(*screen.engine);
-            window.Present();
-            renderer.Backend().Finish();
+            if (passes && gl) {
+                renderer.Backend().Finish();
+                sums.Add(gl->LastPassTimes());
+                const auto start = std::chrono::steady_clock::now();
+                window.Present();
+                renderer.Backend().Finish();
+                sums.swap += std::chrono::duration<double, std::milli>(
+                                 std::chrono::steady_clock::now() - start)
+                                 .count();
+            } else {
+                window.Present();
+                renderer.Backend().Finish();
+            }
             y = y > 600 ? 200 : y + 3;
             Glide(scroll);
         }
+        if (passes) sums.Report(state);
         state.counters["triangles"] =
             static_cast<double>(renderer.LastList().ui.mesh.indices.size() / 3);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
 }
-BENCHMARK(BM_LevelListWindowFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_LevelListWindowFrame, whole, false)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_LevelListWindowFrame, passes, true)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 }  // namespace

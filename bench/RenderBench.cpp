@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "PassSums.hpp"
 #include "game/GameComponents.hpp"
 #include "game/render/LevelPicture.hpp"
 #include "game/session/LevelRun.hpp"
@@ -39,34 +40,6 @@ double PeakMegabytes() {
     }
     return 0;
 }
-
-struct PassSums {
-    Platform::GlPassTimes sum;
-    double swap = 0;
-
-    void Add(const Platform::GlPassTimes& t) {
-        sum.shadow += t.shadow;
-        sum.clear += t.clear;
-        sum.prepass += t.prepass;
-        sum.opaque += t.opaque;
-        sum.transparent += t.transparent;
-        sum.interface += t.interface;
-        sum.present += t.present;
-    }
-    void Report(benchmark::State& state) const {
-        const auto perFrame = [](double ms) {
-            return benchmark::Counter(ms, benchmark::Counter::kAvgIterations);
-        };
-        state.counters["shadow_ms"] = perFrame(sum.shadow);
-        state.counters["clear_ms"] = perFrame(sum.clear);
-        state.counters["prepass_ms"] = perFrame(sum.prepass);
-        state.counters["opaque_ms"] = perFrame(sum.opaque);
-        state.counters["transparent_ms"] = perFrame(sum.transparent);
-        state.counters["interface_ms"] = perFrame(sum.interface);
-        state.counters["resolve_ms"] = perFrame(sum.present);
-        state.counters["swap_ms"] = perFrame(swap);
-    }
-};
 
 void BM_RenderLargestLevel(benchmark::State& state, int width, int height, bool dev, bool passes,
                            Platform::RenderQuality quality) {
@@ -92,7 +65,7 @@ void BM_RenderLargestLevel(benchmark::State& state, int width, int height, bool 
         auto* gl = dynamic_cast<Platform::GlRenderBackend*>(&renderer.Backend());
         if (passes && gl) gl->SetPassTiming(true);
         if (gl) state.SetLabel(Platform::RenderQualityName(gl->Tier().quality));
-        PassSums sums;
+        Bench::PassSums sums;
         picture.Shoot(options, 2.0, [&](Platform::Engine& engine) {
             for (auto _ : state) {
                 renderer.Render(engine);

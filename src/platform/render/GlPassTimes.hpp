@@ -10,11 +10,12 @@ struct GlPassTimes {
     double prepass = 0;      // the camera's depth, before shading
     double opaque = 0;       // the lit solid scene
     double transparent = 0;  // see-through markers, sprites and debug lines
+    double upscale = 0;      // a scene drawn smaller than the window, stretched to it
     double interface = 0;    // the overlay and the interface on top
     double present = 0;      // resolve and copy into the window
 
     double Total() const {
-        return shadow + clear + prepass + opaque + transparent + interface + present;
+        return shadow + clear + prepass + opaque + transparent + upscale + interface + present;
     }
 };
 
