@@ -3,7 +3,8 @@
 // screens in tests that need no GL context: each triangle of BuildUiMesh
 // filled by the pixel centres it covers (shared edges drawn once), tinted by
 // its vertex colours, its alpha times the atlas coverage, blended over what
-// is there and cut to its clip rectangle, as the 2D batch would draw it.
+// is there and cut to its clip rectangle, as the 2D batch would draw it. It
+// draws every draw, a backdrop's too: what a renderer may fold in instead.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -51,7 +52,8 @@ inline float Coverage(const Platform::UiAtlasPage& page, float u, float v) {
 
 inline Platform::Picture RasteriseUi(const Platform::UiDrawList& list,
                                      const Platform::UiAtlas& atlas, int width, int height,
-                                     Platform::Color background) {
+                                     Platform::Color background,
+                                     const Platform::UiMeshOptions& options = {}) {
     using namespace UiRasterDetail;
     std::vector<float> rgb(static_cast<std::size_t>(width) * height * 3);
     for (std::size_t i = 0; i < rgb.size(); i += 3) {
@@ -60,7 +62,7 @@ inline Platform::Picture RasteriseUi(const Platform::UiDrawList& list,
         rgb[i + 2] = background.b;
     }
     Platform::UiMesh mesh;
-    Platform::BuildUiMesh(list, mesh);
+    Platform::BuildUiMesh(list, mesh, options);
     for (const Platform::UiDraw& draw : mesh.draws) {
         Platform::ScreenRect clip{0, 0, static_cast<float>(width), static_cast<float>(height)};
         if (draw.clip >= 0) clip = list.clips[static_cast<std::size_t>(draw.clip)];

@@ -81,6 +81,11 @@ void Image::PopulateSliced(UiDrawContext& context, const UiSprite& s, UiQuad bas
             UiQuad q = base;
             q.rect = {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
             q.uv = {us[col], vs[row + 1], us[col + 1], vs[row]};
+            // A middle the picture covers whole is its plain colour, which
+            // costs no lookups and hides what lies under it; an empty one
+            // draws nothing.
+            if (row == 1 && col == 1 && s.middle == UiSpriteMiddle::Empty) continue;
+            if (row == 1 && col == 1 && s.middle == UiSpriteMiddle::Full) q.texture = 0;
             context.Add(q);
         }
 }

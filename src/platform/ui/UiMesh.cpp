@@ -64,13 +64,59 @@ void AddSweep(const UiQuad& q, UiMesh& out) {
         for (std::uint32_t k : {0u, i, i + 1}) out.indices.push_back(centre + k);
 }
 
+bool Opaque(const UiQuad& q) {
+    return q.texture == 0 && q.color.a >= 1;
+}
+
+bool Contains(const ScreenRect& outer, const ScreenRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+// Too small to hide enough to pay for the comparisons.
+constexpr float kMinHidingArea = 32 * 32;
+
+// The quads a later opaque quad covers whole, by index. Walked from the top
+// down, each quad is checked against the opaque ones drawn after it.
+std::vector<bool> HiddenQuads(const std::vector<UiQuad>& quads) {
+    std::vector<bool> hidden(quads.size(), false);
+    std::vector<const UiQuad*> above;
+    for (std::size_t i = quads.size(); i-- > 0;) {
+        const UiQuad& q = quads[i];
+        for (const UiQuad* cover : above)
+            // A clipped cover hides only inside its clip, which is the
+            // quad's own when they share it.
+            if ((cover->clip < 0 || cover->clip == q.clip) && Contains(cover->rect, q.rect)) {
+                hidden[i] = true;
+                break;
+            }
+        if (!hidden[i] && Opaque(q) && !q.radial.active &&
+            q.rect.width * q.rect.height >= kMinHidingArea)
+            above.push_back(&q);
+    }
+    return hidden;
+}
+
+bool CoversScreen(const UiQuad& q, const Vector2& screen) {
+    return screen.x > 0 && screen.y > 0 && q.texture == 0 && q.clip < 0 && !q.radial.active &&
+           q.rect.x <= 0 && q.rect.y <= 0 && q.rect.x + q.rect.width >= screen.x &&
+           q.rect.y + q.rect.height >= screen.y;
+}
+
 }  // namespace
 
-void BuildUiMesh(const UiDrawList& list, UiMesh& out) {
+void BuildUiMesh(const UiDrawList& list, UiMesh& out, const UiMeshOptions& options) {
     out.vertices.clear();
     out.indices.clear();
     out.draws.clear();
-    for (const UiQuad& q : list.quads) {
+    out.backdrop.clear();
+    const std::vector<bool> hidden =
+        options.leaveOutHidden ? HiddenQuads(list.quads) : std::vector<bool>(list.quads.size());
+    bool atBottom = true;
+    for (std::size_t i = 0; i < list.quads.size(); ++i) {
+        const UiQuad& q = list.quads[i];
+        if (hidden[i]) continue;
         const auto first = static_cast<std::uint32_t>(out.indices.size());
         if (q.radial.active)
             AddSweep(q, out);
@@ -78,11 +124,19 @@ void BuildUiMesh(const UiDrawList& list, UiMesh& out) {
             AddQuad(q, out);
         const auto count = static_cast<std::uint32_t>(out.indices.size()) - first;
         if (count == 0) continue;
-        if (!out.draws.empty() && out.draws.back().texture == q.texture &&
-            out.draws.back().clip == q.clip)
+        const bool opaque = Opaque(q);
+        atBottom = atBottom && CoversScreen(q, options.screen);
+        if (atBottom) {
+            out.backdrop.push_back(q.color);
+            out.draws.push_back({q.texture, q.clip, first, count, opaque});
+            continue;
+        }
+        const bool backdropBefore = out.draws.size() == out.backdrop.size();
+        if (!out.draws.empty() && !backdropBefore && out.draws.back().texture == q.texture &&
+            out.draws.back().clip == q.clip && out.draws.back().opaque == opaque)
             out.draws.back().indexCount += count;
         else
-            out.draws.push_back({q.texture, q.clip, first, count});
+            out.draws.push_back({q.texture, q.clip, first, count, opaque});
     }
 }
 

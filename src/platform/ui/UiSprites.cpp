@@ -29,6 +29,26 @@ std::vector<std::uint8_t> Rasterise(int width, int height, const Sdf& sdf) {
     return out;
 }
 
+// The middle slice's texels and the ring of texels around it that a linear
+// lookup at its edge blends in.
+UiSpriteMiddle MiddleOf(int width, int height, const std::vector<std::uint8_t>& coverage,
+                        Vector4 border) {
+    if (border == Vector4(0, 0, 0, 0)) return UiSpriteMiddle::Some;
+    const int x0 = std::max(static_cast<int>(border.x) - 1, 0);
+    const int x1 = std::min(width - static_cast<int>(border.z), width - 1);
+    const int y0 = std::max(static_cast<int>(border.w) - 1, 0);  // rows from the top
+    const int y1 = std::min(height - static_cast<int>(border.y), height - 1);
+    if (x0 > x1 || y0 > y1) return UiSpriteMiddle::Some;
+    bool full = true, empty = true;
+    for (int row = y0; row <= y1; ++row)
+        for (int col = x0; col <= x1; ++col) {
+            const std::uint8_t c = coverage[static_cast<std::size_t>(row) * width + col];
+            full = full && c == 255;
+            empty = empty && c == 0;
+        }
+    return full ? UiSpriteMiddle::Full : empty ? UiSpriteMiddle::Empty : UiSpriteMiddle::Some;
+}
+
 float Circle(Vector2 p, float r) {
     return glm::length(p) - r;
 }
@@ -218,6 +238,7 @@ const UiSprite& UiSprites::Add(std::string name, int width, int height,
     sprite.name = std::move(name);
     sprite.region = atlas.Add(width, height, coverage.data());
     sprite.border = border;
+    sprite.middle = MiddleOf(width, height, coverage, border);
     sprites.push_back(std::move(sprite));
     return sprites.back();
 }

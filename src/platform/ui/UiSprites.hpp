@@ -3,6 +3,7 @@
 // the atlas as coverage (tinted by the image colour when drawn): no art files.
 // Each has a name templates use ("star", "lock", "rounded", ...) and, for the
 // ones that stretch (buttons, panels, switch tracks), a nine-slice border.
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -13,11 +14,17 @@
 
 namespace Platform {
 
+// What the middle of a sliced picture covers, the texels a linear lookup
+// reaches from it included: all of it (a panel's body, drawn as a plain
+// colour), none (an outline's hole, not drawn), or some.
+enum class UiSpriteMiddle : std::uint8_t { Some, Full, Empty };
+
 struct UiSprite {
     std::string name;
     UiAtlasRegion region;
     // Nine-slice border in texels: left, bottom, right, top (0: none).
     Vector4 border{0, 0, 0, 0};
+    UiSpriteMiddle middle = UiSpriteMiddle::Some;
     Vector2 Size() const {
         return {static_cast<float>(region.width), static_cast<float>(region.height)};
     }

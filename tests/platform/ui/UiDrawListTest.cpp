@@ -3,8 +3,15 @@
 // material and canvas-group alpha; and the drawn pictures it samples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "UiFixture.hpp"
 #include "platform/tween/Tweens.hpp"
+#include "platform/ui/UiResources.hpp"
+#include "platform/ui/UiSprites.hpp"
+#include "support/UiRaster.hpp"
 
 namespace UiTests {
 namespace {
@@ -96,6 +103,83 @@ TEST_F(UiDrawListTest, SlicedImagesKeepTheirCornersAtAnySize) {
     const UiDrawList& small = ui->BuildDrawList();
     ASSERT_EQ(small.quads.size(), 4u);
     ExpectRect(small.quads[0].rect, 100, 200, 15, 15);
+}
+
+// A sliced picture's middle that it covers whole, with the texels a linear
+// lookup at its edge reaches, is drawn as its plain colour; an empty one is
+// not drawn. Either way the picture is the one the textured middle draws.
+TEST_F(UiDrawListTest, ASlicedMiddleCoveredWholeIsPlainAndAnEmptyOneIsLeftOut) {
+    constexpr int kSize = 16;
+    constexpr float kBorder = 4;
+    // Coverage of a 16 x 16 picture by the texel's distance from the edge.
+    const auto ring = [](int width, std::uint8_t inner, std::uint8_t outer) {
+        std::vector<std::uint8_t> texels(kSize * kSize);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const int fromEdge = std::min({x, y, kSize - 1 - x, kSize - 1 - y});
+                texels[static_cast<std::size_t>(y * kSize + x)] = fromEdge < width ? outer : inner;
+            }
+        return texels;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> texels;
+        UiSpriteMiddle middle;
+    };
+    std::vector<std::uint8_t> dentNextToMiddle = ring(0, 255, 255);
+    dentNextToMiddle[8 * kSize + 3] = 254;  // the column just left of the middle
+    std::vector<std::uint8_t> dentTwoAway = ring(0, 255, 255);
+    dentTwoAway[8 * kSize + 2] = 0;
+    const Case cases[] = {
+        {"Solid", ring(0, 255, 255), UiSpriteMiddle::Full},
+        {"SoftEdgeInTheBorder", ring(2, 255, 128), UiSpriteMiddle::Full},
+        {"DentNextToTheMiddle", dentNextToMiddle, UiSpriteMiddle::Some},
+        {"DentTwoTexelsAway", dentTwoAway, UiSpriteMiddle::Full},
+        {"OutlineInTheBorder", ring(3, 0, 255), UiSpriteMiddle::Empty},
+        {"OutlineUpToTheMiddle", ring(4, 0, 255), UiSpriteMiddle::Some},
+        {"Gradient", ring(5, 200, 255), UiSpriteMiddle::Some},
+    };
+    Image* image = Bar();
+    image->type = ImageType::Sliced;
+    image->GetComponent<RectTransform>()->SetSizeDelta({100, 100});
+    image->SetColor({0.9f, 0.5f, 0.2f, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string("test/") + c.name;
+        const UiSprite& sprite = ui->Resources().Sprites().Add(
+            name, kSize, kSize, c.texels, {kBorder, kBorder, kBorder, kBorder});
+        EXPECT_EQ(sprite.middle, c.middle);
+        image->SetSprite(name);
+        UiDrawList list = ui->BuildDrawList();
+        ASSERT_EQ(list.quads.size(), c.middle == UiSpriteMiddle::Empty ? 8u : 9u);
+        if (c.middle != UiSpriteMiddle::Empty) {
+            EXPECT_EQ(list.quads[4].texture, c.middle == UiSpriteMiddle::Full ? 0 : 1);
+        }
+        // The oracle: the middle drawn textured, as every slice is.
+        UiDrawList textured = list;
+        if (c.middle == UiSpriteMiddle::Full) textured.quads[4].texture = sprite.region.texture;
+        if (c.middle == UiSpriteMiddle::Empty) {
+            // Between the left and right middles, and the bottom and top ones.
+            const UiQuad &left = list.quads[3], &right = list.quads[4];
+            const UiQuad &bottom = list.quads[1], &top = list.quads[6];
+            UiQuad middle = left;
+            middle.rect = {left.rect.x + left.rect.width, left.rect.y,
+                           right.rect.x - left.rect.x - left.rect.width, left.rect.height};
+            middle.uv = {left.uv.u1, top.uv.v1, right.uv.u0, bottom.uv.v0};
+            textured.quads.insert(textured.quads.begin() + 4, middle);
+        }
+        const Color behind{0.1f, 0.3f, 0.6f, 1};
+        const UiAtlas& atlas = ui->Resources().Atlas();
+        const Platform::Picture drawn = Testing::RasteriseUi(list, atlas, 300, 400, behind);
+        const Platform::Picture expected = Testing::RasteriseUi(textured, atlas, 300, 400, behind);
+        int apart = 0;
+        for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
+            apart += drawn.pixels[i] == expected.pixels[i] ? 0 : 1;
+        EXPECT_EQ(apart, 0) << "pixels not as the textured middle draws them";
+    }
+    for (const char* shipped : {"rounded", "pill", "panel", "chapter_block", "switch_track"})
+        EXPECT_EQ(ui->Resources().Sprites().Find(shipped)->middle, UiSpriteMiddle::Full) << shipped;
+    EXPECT_EQ(ui->Resources().Sprites().Find("rounded_outline")->middle, UiSpriteMiddle::Empty);
 }
 
 TEST_F(UiDrawListTest, GroupAlphaTintAndGreyScaleReachTheColour) {
