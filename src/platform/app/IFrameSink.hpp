@@ -11,6 +11,9 @@ public:
     virtual void Render() = 0;
     // Shows the drawn frame; with VSync on this waits for the display.
     virtual void Present() = 0;
+    // How long the loop turn worked on the frame just drawn (its events,
+    // the game's step and the drawing), before it is shown.
+    virtual void Worked(double seconds) { (void)seconds; }
     // The window's drawable changed size.
     virtual void Resized() {}
 };

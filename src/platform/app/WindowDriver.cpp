@@ -44,6 +44,7 @@ bool WindowDriver::QuitRequested() const {
 
 bool WindowDriver::Frame() {
     if (quit) return false;
+    const auto start = std::chrono::steady_clock::now();
     PollEvents();
     if (QuitSignal::Requested()) Handle(WindowSignal::Quit);
     if (quit) return false;
@@ -60,6 +61,7 @@ bool WindowDriver::Frame() {
     if (!applicationPaused) {
         sink.Render();
         const auto before = std::chrono::steady_clock::now();
+        sink.Worked(std::chrono::duration<double>(before - start).count());
         sink.Present();
         const auto shown = std::chrono::steady_clock::now();
         presentWaited = std::chrono::duration<double>(shown - before).count() >

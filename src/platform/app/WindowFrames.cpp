@@ -28,6 +28,10 @@ void WindowFrames::Present() {
     window.Present();
 }
 
+void WindowFrames::Worked(double seconds) {
+    renderer.FrameWorked(seconds);
+}
+
 void WindowFrames::Resized() {
     window.SyncSize();
 }

@@ -12,11 +12,13 @@
 #include <fmt/format.h>
 
 #include "platform/log/Log.hpp"
+#include "platform/render/GlFrameTargets.hpp"
+#include "platform/render/GlInterfaceBatch.hpp"
 #include "platform/render/GlProgram.hpp"
 #include "platform/render/GlShaders.hpp"
 #include "platform/render/RenderError.hpp"
+#include "platform/render/RenderScale.hpp"
 #include "platform/render/Window.hpp"
-#include "platform/ui/UiAtlas.hpp"
 
 namespace Platform {
 
@@ -157,6 +159,20 @@ void Quad(std::vector<SpriteVertex>& out, const Vector3& centre, const Vector3& 
 
 void SetMatrix(GLint location, const Matrix4& m);
 
+bool WindowIsSrgb() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint encoding = GL_LINEAR;
+    // A single-buffered surface has no back buffer to ask about.
+    for (GLenum buffer : {GL_BACK_LEFT, GL_FRONT_LEFT}) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, buffer,
+                                              GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
+        if (glGetError() == GL_NO_ERROR) return encoding == GL_SRGB;
+    }
+    return false;
+}
+
 // Splits a frame into passes by waiting for the GPU at each boundary; does
 // nothing unless asked to, so frames keep their overlap.
 class PassClock {
@@ -191,175 +207,102 @@ struct GlRenderBackend::State {
     GlProgram depth{"shadow", GlShaders::kDepthVertex, GlShaders::kDepthFragment};
     GlProgram sprite{"sprite", GlShaders::kSpriteVertex, GlShaders::kSpriteFragment};
     GlProgram line{"line", GlShaders::kLineVertex, GlShaders::kLineFragment};
-    GlProgram ui{"interface", GlShaders::kUiVertex, GlShaders::kUiFragment};
+    GlProgram upscale{"upscale", GlShaders::kUpscaleVertex, GlShaders::kUpscaleFragment};
+    GlInterfaceBatch interface;
     std::vector<GpuMesh> meshes;  // by mesh cache id
     GpuMesh tube;
-    Stream sprites, lines;
+    Stream sprites, lines, overlay;
+    GLsizei overlayVertices = 0;
     GLuint emptyVao = 0;
-    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
-    // One coverage texture per atlas page, uploaded again when its version moves.
-    std::vector<GLuint> atlasTextures;
-    std::vector<std::uint64_t> atlasVersions;
 
     GLuint shadowFbo = 0, shadowMap = 0;
     int samples = 1;
-    int width = 0, height = 0;
-    // Multisampled: the scene draws into msFbo, resolved into resolveFbo.
-    // Single-sampled: the scene draws into resolveFbo itself, which then
-    // carries resolveDepth.
-    GLuint msFbo = 0, msColor = 0, msDepth = 0;
-    GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
-
-    GLuint SceneTarget() const { return samples > 1 ? msFbo : resolveFbo; }
+    float sceneScale = 1;
+    // The scene texture read as the encoded values it holds.
+    bool rawSceneReads = false;
+    // The window's own pixels are sRGB, so the overlay blends in it as in
+    // the picture.
+    bool srgbWindow = false;
+    GlFrameTargets targets;
     bool drawn = false;
+    // The last frame was put together straight in the window, and not yet
+    // in the picture screenshots read.
+    bool pictureBehind = false;
     bool passTiming = false;
     GlPassTimes passTimes;
 
-    void MakeTargets(int w, int h);
-    void MakeMultisampledTarget(int w, int h);
-    void FreeTargets();
+    void FitTargets(int w, int h);
     const GpuMesh& MeshFor(std::uint32_t id, const MeshCache& cache);
-    void MakeInterfaceStream();
-    void SyncAtlas(const UiAtlas& atlas);
-    void DrawInterface(const InterfaceDraw& ui, int w, int h);
+    void TakeOverlay(const std::vector<OverlayDraw>& items);
+    // The overlay and the interface over the bound target of the picture's size.
+    void DrawScreenLayer(bool withBackdrop);
+    // The stretched scene and the screen's layer over it, into `target`.
+    void Compose(GLuint target, PassClock& clock);
 };
 
-void GlRenderBackend::State::MakeInterfaceStream() {
-    glGenVertexArrays(1, &uiVao);
-    glGenBuffers(1, &uiVbo);
-    glGenBuffers(1, &uiIbo);
-    glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-    constexpr auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-    Attribute(0, 2, stride, offsetof(UiVertex, x));
-    Attribute(1, 2, stride, offsetof(UiVertex, u));
-    Attribute(2, 4, stride, offsetof(UiVertex, color));
+void GlRenderBackend::State::TakeOverlay(const std::vector<OverlayDraw>& items) {
+    std::vector<SpriteVertex> vertices;
+    vertices.reserve(items.size() * 6);
+    for (const OverlayDraw& o : items)
+        Quad(vertices, {o.centre, 0}, {o.halfSize.x, 0, 0}, {0, o.halfSize.y, 0}, Linear(o.color),
+             static_cast<float>(o.shape), o.inner);
+    overlay.Fill(vertices);
+    overlayVertices = static_cast<GLsizei>(vertices.size());
 }
 
-void GlRenderBackend::State::SyncAtlas(const UiAtlas& atlas) {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int i = 0; i < atlas.PageCount(); ++i) {
-        const UiAtlasPage& page = atlas.Page(i);
-        const auto index = static_cast<std::size_t>(i);
-        if (index >= atlasTextures.size()) {
-            GLuint texture = 0;
-            glGenTextures(1, &texture);
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            atlasTextures.push_back(texture);
-            atlasVersions.push_back(~0ull);
-        }
-        if (atlasVersions[index] == page.version) continue;
-        glBindTexture(GL_TEXTURE_2D, atlasTextures[index]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, page.width, page.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     page.pixels.data());
-        atlasVersions[index] = page.version;
+void GlRenderBackend::State::DrawScreenLayer(bool withBackdrop) {
+    const int w = targets.Width(), h = targets.Height();
+    glViewport(0, 0, w, h);
+    if (overlayVertices > 0) {
+        glEnable(GL_FRAMEBUFFER_SRGB);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        sprite.Use();
+        SetMatrix(
+            sprite.Uniform("uViewProjection"),
+            glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f));
+        glBindVertexArray(overlay.vao);
+        glDrawArrays(GL_TRIANGLES, 0, overlayVertices);
+        glEnable(GL_DEPTH_TEST);
     }
+    interface.Draw(w, h, withBackdrop);
+    glDisable(GL_BLEND);
 }
 
-void GlRenderBackend::State::DrawInterface(const InterfaceDraw& ui, int w, int h) {
-    if (!ui.atlas || ui.mesh.draws.empty()) return;
-    SyncAtlas(*ui.atlas);
-    glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(ui.mesh.vertices.size() * sizeof(UiVertex)),
-                 ui.mesh.vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(ui.mesh.indices.size() * sizeof(std::uint32_t)),
-                 ui.mesh.indices.data(), GL_STREAM_DRAW);
-    // Authored sRGB colours blended as they are, the way the screens were
-    // designed: no conversion on the way into the sRGB target.
-    glDisable(GL_FRAMEBUFFER_SRGB);
+void GlRenderBackend::State::Compose(GLuint target, PassClock& clock) {
+    // Whole-screen plain colours fold into the stretch where it works in the
+    // interface's encoded values: one pass over the screen fewer.
+    const BackdropBlend fold =
+        rawSceneReads ? BackdropBlend::Of(interface.Backdrop()) : BackdropBlend{};
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, targets.Width(), targets.Height());
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    this->ui.Use();
-    SetMatrix(this->ui.Uniform("uProjection"),
-              glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f));
-    glUniform1i(this->ui.Uniform("uAtlas"), 0);
-    const GLint textured = this->ui.Uniform("uTextured");
+    if (rawSceneReads)
+        glDisable(GL_FRAMEBUFFER_SRGB);
+    else
+        glEnable(GL_FRAMEBUFFER_SRGB);
+    upscale.Use();
     glActiveTexture(GL_TEXTURE0);
-    for (const UiDraw& draw : ui.mesh.draws) {
-        const int page = draw.texture - 1;
-        const bool hasTexture = page >= 0 && page < static_cast<int>(atlasTextures.size());
-        if (hasTexture) glBindTexture(GL_TEXTURE_2D, atlasTextures[static_cast<std::size_t>(page)]);
-        glUniform1i(textured, hasTexture ? 1 : 0);
-        if (draw.clip >= 0 && draw.clip < static_cast<int>(ui.clips.size())) {
-            const ScreenRect& c = ui.clips[static_cast<std::size_t>(draw.clip)];
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(std::floor(c.x)), static_cast<GLint>(std::floor(c.y)),
-                      static_cast<GLsizei>(std::ceil(c.width)),
-                      static_cast<GLsizei>(std::ceil(c.height)));
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(draw.firstIndex) *
-                                               sizeof(std::uint32_t)));
-    }
-    glDisable(GL_SCISSOR_TEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindTexture(GL_TEXTURE_2D, targets.SceneColor());
+    if (rawSceneReads)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SRGB_DECODE_EXT, GL_SKIP_DECODE_EXT);
+    glUniform1i(upscale.Uniform("uScene"), 0);
+    glUniform1f(upscale.Uniform("uKeep"), fold.keep);
+    glUniform3fv(upscale.Uniform("uAdd"), 1, glm::value_ptr(fold.add));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_FRAMEBUFFER_SRGB);
+    clock.Lap(passTimes.upscale);
+    DrawScreenLayer(fold.Empty());
 }
 
-void GlRenderBackend::State::MakeTargets(int w, int h) {
-    FreeTargets();
-    width = w;
-    height = h;
-    if (samples > 1) MakeMultisampledTarget(w, h);
-    glGenFramebuffers(1, &resolveFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-    glGenTextures(1, &resolveColor);
-    glBindTexture(GL_TEXTURE_2D, resolveColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor, 0);
-    if (samples == 1) {
-        glGenRenderbuffers(1, &resolveDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  resolveDepth);
-    }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        throw RenderError("the picture target is incomplete");
-    drawn = false;
-}
-
-void GlRenderBackend::State::MakeMultisampledTarget(int w, int h) {
-    glGenFramebuffers(1, &msFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
-    glGenRenderbuffers(1, &msColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, msColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_SRGB8_ALPHA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
-    glGenRenderbuffers(1, &msDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        throw RenderError("the multisampled picture target is incomplete");
-}
-
-void GlRenderBackend::State::FreeTargets() {
-    glDeleteFramebuffers(1, &msFbo);
-    glDeleteRenderbuffers(1, &msColor);
-    glDeleteRenderbuffers(1, &msDepth);
-    glDeleteFramebuffers(1, &resolveFbo);
-    glDeleteTextures(1, &resolveColor);
-    glDeleteRenderbuffers(1, &resolveDepth);
-    msFbo = msColor = msDepth = resolveFbo = resolveColor = resolveDepth = 0;
+void GlRenderBackend::State::FitTargets(int w, int h) {
+    if (targets.Fit(w, h, ScaledSize(w, sceneScale), ScaledSize(h, sceneScale), samples))
+        drawn = false;
 }
 
 const GpuMesh& GlRenderBackend::State::MeshFor(std::uint32_t id, const MeshCache& cache) {
@@ -403,10 +346,14 @@ GlRenderBackend::GlRenderBackend(Window& window, const RenderTier& tier) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     state->sprites = MakeSpriteStream();
+    state->overlay = MakeSpriteStream();
     state->lines = MakeLineStream();
-    state->MakeInterfaceStream();
+    // Where it is missing the stretch decodes and encodes again, which is
+    // right but costs more, and draws a popup's dimmer on its own.
+    state->rawSceneReads = epoxy_has_gl_extension("GL_EXT_texture_sRGB_decode");
+    state->srgbWindow = WindowIsSrgb();
     glGenVertexArrays(1, &state->emptyVao);
-    state->MakeTargets(std::max(window.PixelWidth(), 1), std::max(window.PixelHeight(), 1));
+    state->FitTargets(std::max(window.PixelWidth(), 1), std::max(window.PixelHeight(), 1));
 }
 
 GlRenderBackend::~GlRenderBackend() {
@@ -414,18 +361,11 @@ GlRenderBackend::~GlRenderBackend() {
     for (GpuMesh& m : state->meshes)
         if (m.vao) Release(m);
     if (state->tube.vao) Release(state->tube);
-    for (Stream* s : {&state->sprites, &state->lines}) {
+    for (Stream* s : {&state->sprites, &state->lines, &state->overlay}) {
         glDeleteBuffers(1, &s->vbo);
         glDeleteVertexArrays(1, &s->vao);
     }
     glDeleteVertexArrays(1, &state->emptyVao);
-    glDeleteBuffers(1, &state->uiVbo);
-    glDeleteBuffers(1, &state->uiIbo);
-    glDeleteVertexArrays(1, &state->uiVao);
-    if (!state->atlasTextures.empty())
-        glDeleteTextures(static_cast<GLsizei>(state->atlasTextures.size()),
-                         state->atlasTextures.data());
-    state->FreeTargets();
     glDeleteFramebuffers(1, &state->shadowFbo);
     glDeleteTextures(1, &state->shadowMap);
 }
@@ -436,6 +376,18 @@ const RenderTier& GlRenderBackend::Tier() const {
 
 int GlRenderBackend::Samples() const {
     return state->samples;
+}
+
+void GlRenderBackend::SetSceneScale(float share) {
+    state->sceneScale = std::clamp(share, RenderScale::kMin, RenderScale::kMax);
+}
+
+float GlRenderBackend::SceneScale() const {
+    return state->sceneScale;
+}
+
+bool GlRenderBackend::SceneScaleFollowsLoad() const {
+    return state->tier.scaleFollowsLoad;
 }
 
 void GlRenderBackend::SetPassTiming(bool on) {
@@ -520,7 +472,22 @@ std::vector<std::size_t> NearFirst(const RenderList& list, const Vector3& eye) {
 void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
     State& s = *state;
     const int w = std::max(view.width, 1), h = std::max(view.height, 1);
-    if (w != s.width || h != s.height) s.MakeTargets(w, h);
+    s.FitTargets(w, h);
+    const GlFrameTargets& targets = s.targets;
+    // A screen of the interface alone has no scene to draw smaller: its
+    // background goes straight into the picture.
+    const bool stretched = targets.Scaled() && view.hasCamera;
+    const GLuint sceneTarget =
+        targets.Scaled() && !stretched ? targets.Picture() : targets.SceneTarget();
+    const int sw = stretched ? targets.SceneWidth() : w;
+    const int sh = stretched ? targets.SceneHeight() : h;
+    s.interface.Take(list.ui);
+    s.TakeOverlay(list.overlay);
+    // With nothing under the interface, its whole-screen plain colours are
+    // the background: one pass over the screen fewer.
+    const BackdropBlend fold = !view.hasCamera && list.overlay.empty()
+                                   ? BackdropBlend::Of(s.interface.Backdrop())
+                                   : BackdropBlend{};
     const MeshCache& cache = list.Cache();
     const Matrix4 lightViewProjection = LightViewProjection(view);
     const Matrix4 viewProjection = view.projection * view.view;
@@ -574,12 +541,25 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
     clock.Lap(s.passTimes.shadow);
 
     // The scene.
-    glBindFramebuffer(GL_FRAMEBUFFER, s.SceneTarget());
-    glViewport(0, 0, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
+    glViewport(0, 0, sw, sh);
     glEnable(GL_FRAMEBUFFER_SRGB);
-    const Vector4 sky = Linear(view.sky);
-    glClearColor(sky.x, sky.y, sky.z, 1);
+    if (fold.Empty()) {
+        const Vector4 sky = Linear(view.sky);
+        glClearColor(sky.x, sky.y, sky.z, 1);
+    } else {
+        // The sky as the target stores it, under the backdrop, written as
+        // the interface writes: without conversion.
+        const auto stored = [](float c) {
+            return std::round(std::clamp(c, 0.0f, 1.0f) * 255) / 255;
+        };
+        const Vector3 below{stored(view.sky.r), stored(view.sky.g), stored(view.sky.b)};
+        const Vector3 background = below * fold.keep + fold.add;
+        glDisable(GL_FRAMEBUFFER_SRGB);
+        glClearColor(background.x, background.y, background.z, 1);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_FRAMEBUFFER_SRGB);
     clock.Lap(s.passTimes.clear);
     if (view.hasCamera) {
         // A view that mirrors (the camera's turns its forward to -Z) turns
@@ -700,41 +680,36 @@ void GlRenderBackend::Draw(const RenderView& view, const RenderList& list) {
         clock.Lap(s.passTimes.transparent);
     }
 
-    if (!list.overlay.empty()) {
-        std::vector<SpriteVertex> vertices;
-        vertices.reserve(list.overlay.size() * 6);
-        for (const OverlayDraw& o : list.overlay)
-            Quad(vertices, {o.centre, 0}, {o.halfSize.x, 0, 0}, {0, o.halfSize.y, 0},
-                 Linear(o.color), static_cast<float>(o.shape), o.inner);
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        s.sprite.Use();
-        SetMatrix(
-            s.sprite.Uniform("uViewProjection"),
-            glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f));
-        s.sprites.Fill(vertices);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-        glEnable(GL_DEPTH_TEST);
+    // The interface over the scene at the window's own size: over the
+    // stretched scene, or into the scene's own target.
+    const int ww = std::max(s.window->PixelWidth(), 1), wh = std::max(s.window->PixelHeight(), 1);
+    const bool intoWindow =
+        stretched && ww == w && wh == h && (s.srgbWindow || list.overlay.empty());
+    if (stretched) {
+        if (targets.Multisampled()) targets.Resolve();
+        // Straight into the window when it is the picture's size: a copy
+        // into it would be another whole screen of pixels. A screenshot
+        // puts the picture together when it asks for it.
+        s.Compose(intoWindow ? 0 : targets.Picture(), clock);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
+        s.DrawScreenLayer(fold.Empty());
     }
-    s.DrawInterface(list.ui, w, h);
-    glDisable(GL_BLEND);
     clock.Lap(s.passTimes.interface);
+    s.pictureBehind = intoWindow;
 
     // Resolve, then into the window.
-    if (s.samples > 1) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!targets.Scaled() && targets.Multisampled()) targets.Resolve();
+    if (!intoWindow) {
+        // sRGB conversion off: the blit copies the encoded values as they
+        // are, right whether the window's framebuffer is sRGB or plain.
+        glDisable(GL_FRAMEBUFFER_SRGB);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.Picture());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT,
+                          ww == w && wh == h ? GL_NEAREST : GL_LINEAR);
+        glEnable(GL_FRAMEBUFFER_SRGB);
     }
-    // sRGB conversion off: the blit copies the encoded values as they are,
-    // right whether the window's framebuffer is sRGB or plain.
-    glDisable(GL_FRAMEBUFFER_SRGB);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const int ww = std::max(s.window->PixelWidth(), 1), wh = std::max(s.window->PixelHeight(), 1);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT,
-                      ww == w && wh == h ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     clock.Lap(s.passTimes.present);
     s.drawn = true;
@@ -744,22 +719,41 @@ void GlRenderBackend::Finish() {
     glFinish();
 }
 
+namespace {
+
+Picture ReadFramebuffer(GLuint fbo, int width, int height) {
+    std::vector<Rgba8> rows(static_cast<std::size_t>(width) * height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL's first row is the bottom one; a picture's is the top.
+    Picture picture{width, height, std::vector<Rgba8>(rows.size())};
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(y) * width, width,
+                    picture.pixels.begin() + static_cast<std::ptrdiff_t>(height - 1 - y) * width);
+    for (Rgba8& p : picture.pixels) p.a = 255;
+    return picture;
+}
+
+}  // namespace
+
 Picture GlRenderBackend::ReadPicture() {
     State& s = *state;
     if (!s.drawn) throw RenderError("no frame drawn yet");
-    std::vector<Rgba8> rows(static_cast<std::size_t>(s.width) * s.height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // GL's first row is the bottom one; a picture's is the top.
-    Picture picture{s.width, s.height, std::vector<Rgba8>(rows.size())};
-    for (int y = 0; y < s.height; ++y)
-        std::copy_n(
-            rows.begin() + static_cast<std::ptrdiff_t>(y) * s.width, s.width,
-            picture.pixels.begin() + static_cast<std::ptrdiff_t>(s.height - 1 - y) * s.width);
-    for (Rgba8& p : picture.pixels) p.a = 255;
-    return picture;
+    if (s.pictureBehind) {
+        // The same passes over the same inputs as the window had.
+        PassClock untimed(false);
+        s.Compose(s.targets.Picture(), untimed);
+        s.pictureBehind = false;
+    }
+    return ReadFramebuffer(s.targets.Picture(), s.targets.Width(), s.targets.Height());
+}
+
+Picture GlRenderBackend::ReadWindow() {
+    if (!state->drawn) throw RenderError("no frame drawn yet");
+    return ReadFramebuffer(0, std::max(state->window->PixelWidth(), 1),
+                           std::max(state->window->PixelHeight(), 1));
 }
 
 void GlRenderBackend::Screenshot(const std::filesystem::path& path) {

@@ -233,16 +233,47 @@ void main() {
 }
 )";
 
-inline constexpr const char* kUiFragment = R"(#version 330 core
+// Plain quads have a program of their own: a software renderer looks the
+// atlas up for every pixel of a quad even behind a branch it never takes.
+inline constexpr const char* kUiPlainFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+inline constexpr const char* kUiTexturedFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
-uniform int uTextured;
 out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
+)";
+
+// The scene drawn smaller than the window, stretched over the whole of it by
+// one triangle that covers the screen, with one linear lookup a pixel: on a
+// software renderer every further lookup costs about a whole screen's worth
+// of plain pixels (a cubic's nine would cost more than the scale saves).
+// Read without sRGB decoding where the driver allows, it mixes and writes the
+// encoded values as they are, which is both the cheap way and the one the
+// interface's blending works in; so plain colours over the whole screen (a
+// popup's dimmer) fold in here as scene * uKeep + uAdd.
+inline constexpr const char* kUpscaleVertex = R"(#version 330 core
+out vec2 vUv;
 void main() {
-    float coverage = uTextured != 0 ? texture(uAtlas, vUv).r : 1.0;
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
+)";
+
+inline constexpr const char* kUpscaleFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform float uKeep;
+uniform vec3 uAdd;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb * uKeep + uAdd, 1.0); }
 )";
 
 }  // namespace Platform::GlShaders

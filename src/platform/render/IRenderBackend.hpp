@@ -19,6 +19,15 @@ public:
     virtual void Finish() {}
     // The last frame drawn; throws RenderError when there is none.
     virtual Picture ReadPicture() = 0;
+
+    // The share of the window's width and height the 3D scene is drawn at
+    // (RenderScale.hpp), from the next frame on. A backend that draws
+    // nothing stays at 1.
+    virtual void SetSceneScale(float share) { (void)share; }
+    virtual float SceneScale() const { return 1; }
+    // Whether an automatic scale follows the frame times here rather than
+    // staying at 1 (RenderTier::scaleFollowsLoad).
+    virtual bool SceneScaleFollowsLoad() const { return false; }
 };
 
 }  // namespace Platform

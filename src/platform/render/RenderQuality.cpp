@@ -53,6 +53,7 @@ RenderTier RenderTier::Low() {
     tier.shadowTaps = 1;
     tier.depthPrepass = false;
     tier.meshDetail = MeshDetail::Coarse;
+    tier.scaleFollowsLoad = true;
     return tier;
 }
 

@@ -28,6 +28,9 @@ struct RenderTier {
     int shadowTaps = 4;        // filtered shadow-map lookups per pixel, 1 or 4
     bool depthPrepass = true;  // the camera's depth first, so each pixel is shaded once
     MeshDetail meshDetail = MeshDetail::Fine;
+    // An automatic render scale follows the frame times (a frame bound by
+    // the pixels it shades), else it stays at 1.
+    bool scaleFollowsLoad = false;
 
     static RenderTier High();
     static RenderTier Low();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include <fmt/format.h>
+
+#include "platform/log/Log.hpp"
 #include "platform/navigation/NavMeshDebugDraw.hpp"
 #include "platform/navigation/NavMeshSurface.hpp"
 #include "platform/render/Camera.hpp"
@@ -115,13 +118,38 @@ void Renderer::Render(Engine& engine) {
     overlay.Clear();
     CollectInterface(engine);
     backend->Draw(view, *list);
+    // The frame's time must hold its drawing, which a driver may otherwise
+    // finish only when the frame is shown, behind the wait for the display.
+    if (adaptiveScale) backend->Finish();
+}
+
+void Renderer::SetRenderScale(const RenderScale& scale) {
+    adaptiveScale.reset();
+    if (!scale.automatic) {
+        backend->SetSceneScale(scale.share);
+    } else if (backend->SceneScaleFollowsLoad()) {
+        adaptiveScale.emplace();
+        backend->SetSceneScale(adaptiveScale->Scale());
+    } else {
+        backend->SetSceneScale(1);
+    }
+}
+
+void Renderer::FrameWorked(double seconds) {
+    if (!adaptiveScale || !adaptiveScale->AddFrame(seconds)) return;
+    backend->SetSceneScale(adaptiveScale->Scale());
+    Log::Info(
+        fmt::format("drawing the scene at {:.3g} of the window's size (frames took {:.1f} ms)",
+                    adaptiveScale->Scale(), adaptiveScale->DecidedOn() * 1000));
 }
 
 void Renderer::CollectInterface(const Engine& engine) {
     UiSystem* ui = UiSystem::Current();
     if (!ui || ui->GetEngine() != &engine) return;
     const UiDrawList& drawn = ui->BuildDrawList();
-    BuildUiMesh(drawn, list->ui.mesh);
+    UiMeshOptions options;
+    options.screen = {static_cast<float>(view.width), static_cast<float>(view.height)};
+    BuildUiMesh(drawn, list->ui.mesh, options);
     list->ui.clips = drawn.clips;
     list->ui.atlas = &ui->Resources().Atlas();
 }

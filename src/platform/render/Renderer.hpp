@@ -12,6 +12,10 @@
 //   renderer.Screenshot("shot.png");  // the frame just drawn
 //   window.Present();
 //
+// The 3D scene is drawn at the window's size unless SetRenderScale asks for
+// less (RenderScale.hpp); an automatic scale follows the times FrameWorked
+// hands in, on a backend whose tier asks for it.
+//
 // The development view adds the debug lines and the navigation meshes.
 // Debug lines expire after the frame that drew them either way.
 #include <filesystem>
@@ -19,11 +23,13 @@
 #include <optional>
 
 #include "platform/math/Math.hpp"
+#include "platform/render/AdaptiveRenderScale.hpp"
 #include "platform/render/IRenderBackend.hpp"
 #include "platform/render/MeshCache.hpp"
 #include "platform/render/Overlay2D.hpp"
 #include "platform/render/RenderList.hpp"
 #include "platform/render/RenderQuality.hpp"
+#include "platform/render/RenderScale.hpp"
 
 namespace Platform {
 
@@ -50,6 +56,17 @@ public:
     void Screenshot(const std::filesystem::path& path);
     // The pixels of the last frame drawn; throws RenderError.
     Picture ReadPicture() { return backend->ReadPicture(); }
+
+    // Fixed, or automatic: following the frame times where the backend's
+    // tier asks for it (starting at 1), else 1.
+    void SetRenderScale(const RenderScale& scale);
+    // How long a window frame worked: stepping the game and drawing, not
+    // waiting for the display. An automatic scale that follows the load
+    // steps with these; otherwise they are ignored.
+    void FrameWorked(double seconds);
+    // The share of each window side the scene is drawn at.
+    float SceneScale() const { return backend->SceneScale(); }
+    bool ScaleFollowsLoad() const { return adaptiveScale.has_value(); }
 
     Overlay2D& Overlay() { return overlay; }
     void SetDevelopmentView(bool on) { developmentView = on; }
@@ -78,6 +95,7 @@ private:
     RenderView view;
     Overlay2D overlay;
     bool developmentView = false;
+    std::optional<AdaptiveRenderScale> adaptiveScale;
 };
 
 }  // namespace Platform
