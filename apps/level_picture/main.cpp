@@ -23,11 +23,13 @@
 #include "platform/log/Log.hpp"
 #include "platform/render/RenderError.hpp"
 #include "platform/render/RenderQuality.hpp"
+#include "platform/render/RenderScale.hpp"
 #include "platform/render/Window.hpp"
 
 int main(int argc, char** argv) {
     CLI::App app{"Draws one moment of a level into a PNG"};
     std::string level = "1-01", out = "level.png", size = "1280x720", skin, input, quality = "auto";
+    std::string renderScale = "auto";
     std::filesystem::path assets = LURKWOOD_ASSET_DIR;
     double at = 1.0;
     bool dev = false, solved = false, noInterface = false;
@@ -41,6 +43,12 @@ int main(int argc, char** argv) {
     app.add_option("--quality", quality,
                    "auto, low or high: what a frame may cost (auto: low on a software renderer)")
         ->check(CLI::IsMember({"auto", "low", "high"}));
+    app.add_option("--render-scale", renderScale,
+                   "the share of each side the scene is drawn at, 0.5 to 1, the interface "
+                   "at the full size; auto (the default) is 1, as a picture is the same "
+                   "everywhere")
+        ->check(CLI::Validator([](std::string& text) { return Platform::RenderScaleProblem(text); },
+                               "auto|0.5..1"));
     app.add_flag("--dev", dev, "the development view: navigation mesh and debug lines");
     app.add_flag("--no-interface", noInterface,
                  "draw the scene without the level's controls and screens over it");
@@ -84,6 +92,8 @@ int main(int argc, char** argv) {
         Platform::Window window(Platform::WindowOptions::Offscreen("level_picture", width, height));
         Platform::Renderer renderer(
             Platform::Renderer::ForWindow(window, *Platform::ParseRenderQuality(quality)));
+        const Platform::RenderScale scale = *Platform::ParseRenderScale(renderScale);
+        renderer.SetRenderScale(scale.automatic ? Platform::RenderScale::Fixed(1) : scale);
         renderer.SetDevelopmentView(dev);
         Lurkwood::Render::LevelPicture picture(renderer);
         picture.skin = skin;

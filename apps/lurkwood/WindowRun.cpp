@@ -112,6 +112,11 @@ int RunWindowCommand(const WindowCommand& command, std::ostream& out, std::ostre
         windowOptions.hidden = screenshot;
         Platform::Window window(windowOptions);
         Platform::Renderer renderer(Platform::Renderer::ForWindow(window, command.quality));
+        // A picture is the same on every machine, which a scale following
+        // the frame times is not.
+        renderer.SetRenderScale(screenshot && command.renderScale.automatic
+                                    ? Platform::RenderScale::Fixed(1)
+                                    : command.renderScale);
         options.frameDriver = [&](Platform::Engine& engine) {
             return std::make_unique<WindowFrameDriver>(window, renderer, engine, loopSettings);
         };

@@ -5,7 +5,7 @@
 //   lurkwood [--level ID] [--input FILE] [--record FILE] [--report FILE]
 //   lurkwood --screenshot FILE [--frames N] [--level ID] [--input FILE]
 //   lurkwood [--level ID] --watch
-//   lurkwood --quality low|high|auto ...
+//   lurkwood --quality low|high|auto --render-scale auto|0.5..1 ...
 //
 // The game boots as every run does (Lurkwood::Game); the window is its frame
 // driver. Without --level the save's current level plays. A person's play
@@ -20,7 +20,8 @@
 // game, which replays headless to the same report; --screenshot steps N
 // level frames at the fixed headless frame time and seed 1, with the
 // offline advertising of a headless run, draws them (offscreen when there is
-// no display) and writes the last one; --watch
+// no display) and writes the last one, its scene at full size unless
+// --render-scale fixes another; --watch
 // reloads the level whenever its template or a prefab it uses changes on
 // disk, until the window closes.
 // Exit codes as for the headless level run (SessionCommand.hpp).
@@ -30,6 +31,7 @@
 
 #include "game/session/SessionCommand.hpp"
 #include "platform/render/RenderQuality.hpp"
+#include "platform/render/RenderScale.hpp"
 
 namespace Lurkwood {
 
@@ -44,6 +46,7 @@ struct WindowCommand {
     std::uint64_t frames = 1;  // stepped before the screenshot
     bool watch = false;        // reload the level when its files change
     Platform::RenderQuality quality = Platform::RenderQuality::Automatic;
+    Platform::RenderScale renderScale = Platform::RenderScale::Automatic();
 };
 
 int RunWindowCommand(const WindowCommand& command, std::ostream& out, std::ostream& err);

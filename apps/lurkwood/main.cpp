@@ -20,6 +20,7 @@
 #include "platform/files/AssetDirectory.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/render/RenderQuality.hpp"
+#include "platform/render/RenderScale.hpp"
 
 namespace {
 
@@ -65,6 +66,9 @@ const CLI::Validator kNotEmpty(
                             : std::string();
     },
     "DIR");
+
+const CLI::Validator kRenderScale(
+    [](std::string& text) { return Platform::RenderScaleProblem(text); }, "auto|0.5..1");
 
 // An empty file name would quietly write nothing.
 const CLI::Validator kFileName(
@@ -149,6 +153,14 @@ int main(int argc, char** argv) {
                    "renderer, high on a GPU)")
         ->check(CLI::IsMember({"auto", "low", "high"}))
         ->excludes("--headless");
+    std::string renderScale = "auto";
+    app.add_option("--render-scale", renderScale,
+                   "The share of the window's width and height the 3D scene is drawn at, "
+                   "0.5 to 1, the interface always at the full size; auto (the default) "
+                   "follows the frame times on a software renderer and is 1 elsewhere and "
+                   "in screenshots")
+        ->check(kRenderScale)
+        ->excludes("--headless");
     app.add_flag("--list-levels", listLevels, "Print every level id, one a line, and exit");
     Lurkwood::Session::ValidateLevelsCommand validate;
     auto* validateCommand =
@@ -210,6 +222,7 @@ int main(int argc, char** argv) {
         window.frames = frames;
         window.watch = watch;
         window.quality = *Platform::ParseRenderQuality(quality);
+        window.renderScale = *Platform::ParseRenderScale(renderScale);
         return Lurkwood::RunWindowCommand(window, std::cout, std::cerr);
     }
     if (!input.empty()) return Lurkwood::Session::RunLevelCommand(level, std::cout, std::cerr);
