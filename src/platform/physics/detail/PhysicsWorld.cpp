@@ -20,6 +20,20 @@ void EraseRecord(Records& records, const Item* record) {
     std::erase_if(records, [record](const auto& r) { return r.get() == record; });
 }
 
+// Bullet fills its pools of contact manifolds and pair algorithms in full
+// when the world is made, thousands of each by default: a level's start paid
+// for memory it never used. A level keeps a few dozen pairs in contact; past
+// the pools Bullet allocates each one on its own, with the same results.
+constexpr int kManifoldPool = 256;
+constexpr int kAlgorithmPool = 256;
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+    return info;
+}
+
 }  // namespace
 
 PhysicsWorld& WorldOf(Engine& engine) {
@@ -31,7 +45,7 @@ PhysicsWorld& CurrentWorld() {
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine(engine), filter(*this) {
-    configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
+    configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>(PoolSizes());
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
