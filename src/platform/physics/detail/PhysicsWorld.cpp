@@ -337,12 +337,23 @@ void PhysicsWorld::Step() {
     dynamics->stepSimulation(dt, 0, dt);
     for (auto& r : ropes)
         if (r->soft) PinEnds(*r);
-    if (!ropes.empty()) dynamics->getWorldInfo().m_sparsesdf.GarbageCollect();
+    if (!ropes.empty()) CollectDistanceCells();
     WriteBack();
     CollectBrokenJoints();
     contacts.Collect(*dispatcher);
     contacts.Deliver();
     DeliverJointBreaks();
+}
+
+void PhysicsWorld::CollectDistanceCells() {
+    // The ropes' distance cells are a cache of each shape's distance field:
+    // which ones are kept changes no result. Looking at every bucket of the
+    // table is most of the cost, so it is done once in a while, and a cell
+    // goes after as many steps unused as a collection at every step allows.
+    if (++stepsSinceCellCollection < kCellCollectionInterval) return;
+    stepsSinceCellCollection = 0;
+    dynamics->getWorldInfo().m_sparsesdf.GarbageCollect(kCellLifetimeSteps /
+                                                        kCellCollectionInterval);
 }
 
 void PhysicsWorld::ApplyDrag(float dt) {

@@ -169,6 +169,7 @@ private:
     void SyncJoints();
     void SyncRopes();
     void ApplyDrag(float dt);
+    void CollectDistanceCells();
     void WriteBack();
     void CollectBrokenJoints();
     void DeliverJointBreaks();
@@ -233,6 +234,11 @@ private:
     ContactTracker contacts;
 
     std::uint64_t nextSerial = 1;
+    // Bullet's default lifetime of an unused distance cell, in collections
+    // at every step.
+    static constexpr int kCellLifetimeSteps = 256;
+    static constexpr int kCellCollectionInterval = 64;
+    int stepsSinceCellCollection = 0;
     bool dirty = true;
     bool pairsDirty = false;  // the layer matrix changed: every pair is looked at again
 };
