@@ -64,6 +64,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
         std::unique_ptr<GameObject> self = std::move(*it);
         list.erase(it);
         parent = nullptr;
+        ownTransform.MarkChanged();
         return self;
     }
     if (scene) return scene->TakeRoot(this);
@@ -83,6 +84,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent) {
         newParent->children.push_back(std::move(self));
         parent = newParent;
+        ownTransform.MarkChanged();
     } else if (targetScene) {
         targetScene->roots.push_back(std::move(self));
     }
@@ -100,6 +102,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
     GameObject* raw = child.get();
     raw->parent = this;
+    raw->ownTransform.MarkChanged();
     children.push_back(std::move(child));
     raw->SetSceneRecursive(scene);
     raw->RefreshLiveState();

@@ -231,6 +231,8 @@ void PhysicsWorld::Remove(Rope& rope) {
 // ---- body settings --------------------------------------------------------
 
 void PhysicsWorld::ApplySettings(BodyRecord& record) {
+    // A body made kinematic is put where its transform says at the next step.
+    record.syncedAt = 0;
     const Rigidbody& rb = *record.rigidbody;
     btRigidBody& body = *record.body;
     int flags = body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT;
