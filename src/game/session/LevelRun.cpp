@@ -22,12 +22,10 @@
 #include "game/session/ScriptPlayer.hpp"
 #include "game/session/StoredValues.hpp"
 #include "game/views/ILevel.hpp"
-#include "game/views/Level.hpp"
 #include "platform/app/HeadlessDriver.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/sdk/SdkSettings.hpp"
-#include "platform/templates/Instantiate.hpp"
 #include "platform/templates/TemplateLibrary.hpp"
 
 namespace Lurkwood::Session {
@@ -85,7 +83,8 @@ std::vector<std::string> LooseTemplates(const std::filesystem::path& assetRoot,
             continue;
         }
         if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        auto relative = std::filesystem::relative(it->path(), assetRoot, ec);
+        // Below the root by construction: no need to resolve links for it.
+        auto relative = it->path().lexically_relative(assetRoot);
         relative.replace_extension();
         const std::string name = relative.generic_string();
         if (!named.contains(name)) out.push_back(name);
@@ -223,12 +222,10 @@ RunResult RunLevel(const RunOptions& options) {
             looseRecord = LooseRecord(options.levelId);
             record = looseRecord.get();
         }
+        // Loading checks every field and reference; whether the root is a
+        // level the game's start-up checks when it opens it.
         try {
-            const auto levelTemplate = game->Templates().Load(record->LevelTemplate());
-            const auto check = Platform::InstantiateDetached(*levelTemplate);
-            if (!dynamic_cast<Views::ILevel*>(check->GetComponent<Views::Level>()))
-                throw SessionError("the root of template '" + record->LevelTemplate() +
-                                   "' has no level component (a Level that is an ILevel)");
+            game->Templates().Load(record->LevelTemplate());
         } catch (const std::exception& e) {
             throw SessionError("level '" + record->Id() + "': " + e.what());
         }

@@ -13,7 +13,7 @@ JsonFileError::JsonFileError(const std::filesystem::path& file, std::string reas
       reason(std::move(reason)),
       errorNumber(errorNumber) {}
 
-nlohmann::json JsonFile::Read(const std::filesystem::path& file, const JsonReadOptions& options) {
+std::string JsonFile::ReadText(const std::filesystem::path& file, const JsonReadOptions& options) {
     Bytes bytes;
     try {
         bytes = FileSystem::ReadFile(file, options.maxBytes);
@@ -23,7 +23,11 @@ nlohmann::json JsonFile::Read(const std::filesystem::path& file, const JsonReadO
                                 EFBIG);
         throw JsonFileError(file, "cannot read the file: " + error.Reason(), error.ErrorNumber());
     }
-    return Parse(std::string(bytes.begin(), bytes.end()), file, options);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+nlohmann::json JsonFile::Read(const std::filesystem::path& file, const JsonReadOptions& options) {
+    return Parse(ReadText(file, options), file, options);
 }
 
 nlohmann::json JsonFile::Parse(const std::string& text, const std::filesystem::path& file,

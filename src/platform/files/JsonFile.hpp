@@ -46,6 +46,9 @@ class JsonFile {
 public:
     static nlohmann::json Read(const std::filesystem::path& file,
                                const JsonReadOptions& options = {});
+    // The file's text, unparsed, with the same checks and errors as Read.
+    static std::string ReadText(const std::filesystem::path& file,
+                                const JsonReadOptions& options = {});
     // Text already read; `file` only names it in errors.
     static nlohmann::json Parse(const std::string& text, const std::filesystem::path& file,
                                 const JsonReadOptions& options = {});

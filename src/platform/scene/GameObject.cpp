@@ -64,6 +64,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
         std::unique_ptr<GameObject> self = std::move(*it);
         list.erase(it);
         parent = nullptr;
+        ownTransform.MarkChanged();
         return self;
     }
     if (scene) return scene->TakeRoot(this);
@@ -83,6 +84,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent) {
         newParent->children.push_back(std::move(self));
         parent = newParent;
+        ownTransform.MarkChanged();
     } else if (targetScene) {
         targetScene->roots.push_back(std::move(self));
     }
@@ -100,6 +102,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
     GameObject* raw = child.get();
     raw->parent = this;
+    raw->ownTransform.MarkChanged();
     children.push_back(std::move(child));
     raw->SetSceneRecursive(scene);
     raw->RefreshLiveState();
@@ -121,23 +124,26 @@ void GameObject::SetSceneRecursive(Scene* newScene) {
 
 void GameObject::RefreshLiveState() {
     const bool shouldBeLive = !destroying && activeSelf && scene && (parent ? parent->live : true);
-    if (shouldBeLive != live) {
-        live = shouldBeLive;
-        // Hooks may add, destroy or reorder components and children, or flip
-        // this object again (the nested refresh then delivers the rest), so
-        // walk snapshots and re-check each entry.
-        const bool target = live;
-        std::vector<Ref<Component>> snapshot(components.size());
-        for (std::size_t i = 0; i < components.size(); ++i) snapshot[i] = components[i].get();
-        for (auto& ref : snapshot) {
-            if (live != target) break;
-            Component* c = ref.Get();
-            if (!c || c->owner != this) continue;
-            if (live)
-                Engine::Get().ComponentBecameLive(*c);
-            else
-                Engine::Get().ComponentLeftLive(*c);
-        }
+    // Below an object whose state stays, every child's stays too: what it
+    // depends on above is that object's state, and a new scene (set for the
+    // whole subtree) changes a state only by changing that object's. So a
+    // tree built detached is added a child at a time without a walk for each.
+    if (shouldBeLive == live) return;
+    live = shouldBeLive;
+    // Hooks may add, destroy or reorder components and children, or flip
+    // this object again (the nested refresh then delivers the rest), so
+    // walk snapshots and re-check each entry.
+    const bool target = live;
+    std::vector<Ref<Component>> snapshot(components.size());
+    for (std::size_t i = 0; i < components.size(); ++i) snapshot[i] = components[i].get();
+    for (auto& ref : snapshot) {
+        if (live != target) break;
+        Component* c = ref.Get();
+        if (!c || c->owner != this) continue;
+        if (live)
+            Engine::Get().ComponentBecameLive(*c);
+        else
+            Engine::Get().ComponentLeftLive(*c);
     }
     std::vector<Ref<GameObject>> kids(children.size());
     for (std::size_t i = 0; i < children.size(); ++i) kids[i] = children[i].get();

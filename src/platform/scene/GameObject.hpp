@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Component.hpp"
@@ -65,14 +67,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+            if (auto* t = As<T>(c.get()); t && c->IsAlive()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && c->IsAlive()) out.push_back(t);
         return out;
     }
     // Depth first, this object first, children in order. Without
@@ -104,11 +106,21 @@ private:
     friend class Scene;
     friend class Component;
 
+    // A component of a final class is one of that very type, which is much
+    // cheaper to ask than a cast through the hierarchy.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
+
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !live) return;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && c->IsAlive()) out.push_back(t);
         for (const auto& child : children) child->CollectInChildren(out, includeInactive);
     }
 

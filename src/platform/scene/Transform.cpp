@@ -1,8 +1,29 @@
 #include "platform/scene/Transform.hpp"
 
+#include <atomic>
+
 #include "platform/scene/GameObject.hpp"
 
 namespace Platform {
+
+namespace {
+// Templates are built on worker threads too: their transforms count as well.
+std::atomic<std::uint64_t> changes{0};
+}  // namespace
+
+std::uint64_t Transform::ChangeCount() {
+    return changes.load(std::memory_order_relaxed);
+}
+
+bool Transform::ChangedSince(std::uint64_t count) const {
+    for (const Transform* t = this; t; t = t->Parent())
+        if (t->changedAt > count) return true;
+    return false;
+}
+
+void Transform::MarkChanged() {
+    changedAt = changes.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Transform* Transform::Parent() const {
     GameObject* p = owner.Parent();
@@ -37,12 +58,13 @@ Vector3 Transform::LossyScale() const {
 
 void Transform::SetPosition(const Vector3& worldPosition) {
     const Transform* p = Parent();
-    localPosition = p ? p->InverseTransformPoint(worldPosition) : worldPosition;
+    Assign(localPosition, p ? p->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 void Transform::SetRotation(const Quaternion& worldRotation) {
     const Transform* p = Parent();
-    localRotation = glm::normalize(p ? glm::inverse(p->Rotation()) * worldRotation : worldRotation);
+    Assign(localRotation,
+           glm::normalize(p ? glm::inverse(p->Rotation()) * worldRotation : worldRotation));
 }
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {

@@ -1,6 +1,9 @@
 #pragma once
 // Position, rotation and scale of a game object relative to its parent, with
 // world-space queries. The hierarchy itself lives on GameObject.
+#include <cstdint>
+#include <cstring>
+
 #include "platform/math/Math.hpp"
 
 namespace Platform {
@@ -9,7 +12,8 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner(owner) {}
+    // Counts as a change: a reader that never looked (count 0) looks.
+    explicit Transform(GameObject& owner) : owner(owner) { MarkChanged(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -19,9 +23,9 @@ public:
     const Vector3& LocalPosition() const { return localPosition; }
     const Quaternion& LocalRotation() const { return localRotation; }
     const Vector3& LocalScale() const { return localScale; }
-    void SetLocalPosition(const Vector3& p) { localPosition = p; }
-    void SetLocalRotation(const Quaternion& r) { localRotation = glm::normalize(r); }
-    void SetLocalScale(const Vector3& s) { localScale = s; }
+    void SetLocalPosition(const Vector3& p) { Assign(localPosition, p); }
+    void SetLocalRotation(const Quaternion& r) { Assign(localRotation, glm::normalize(r)); }
+    void SetLocalScale(const Vector3& s) { Assign(localScale, s); }
     Vector3 LocalEulerAngles() const { return Platform::EulerAngles(localRotation); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Euler(degrees)); }
 
@@ -52,11 +56,31 @@ public:
         return glm::inverse(Rotation()) * world;
     }
 
+    // Every change of a transform's local values, or of its place in the
+    // hierarchy, takes the next number of one count for the whole process. A
+    // reader that keeps a world pose notes the count with it and later asks
+    // whether anything it depends on changed since, which costs a walk up the
+    // parents instead of working the pose out again.
+    static std::uint64_t ChangeCount();
+    // This transform or one above it changed after `count` was read.
+    bool ChangedSince(std::uint64_t count) const;
+    // For a change the setters cannot see: a new parent.
+    void MarkChanged();
+
 private:
+    // A value written again as it was, bit for bit, is no change.
+    template <class V>
+    void Assign(V& field, const V& value) {
+        const bool same = std::memcmp(&field, &value, sizeof(V)) == 0;
+        field = value;
+        if (!same) MarkChanged();
+    }
+
     GameObject& owner;
     Vector3 localPosition{0, 0, 0};
     Quaternion localRotation = IdentityRotation();
     Vector3 localScale{1, 1, 1};
+    std::uint64_t changedAt = 0;
 };
 
 }  // namespace Platform

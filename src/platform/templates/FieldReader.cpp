@@ -130,18 +130,19 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-FieldReader::FieldReader(const TemplateComponent& component, std::string objectPath,
+FieldReader::FieldReader(const TemplateComponent& component, const std::string& objectPath,
                          GameObject& owner, std::vector<PendingReference>& references)
     : component(component),
-      objectPath(std::move(objectPath)),
+      objectPath(objectPath),
       owner(owner),
       references(references),
       taken(component.fields.size(), false) {}
 
 const TemplateField* FieldReader::Take(std::string_view key) {
-    if (std::find(asked.begin(), asked.end(), key) == asked.end()) asked.emplace_back(key);
+    if (takenCount < component.fields.size()) asked.emplace_back(key);
     for (std::size_t i = 0; i < component.fields.size(); ++i)
         if (component.fields[i].name == key) {
+            if (!taken[i]) ++takenCount;
             taken[i] = true;
             return &component.fields[i];
         }
@@ -209,9 +210,8 @@ std::string FieldReader::PathOf(const TemplateField& f, const nlohmann::json& va
 
 void FieldReader::Defer(const TemplateField& f, std::string path, std::string element,
                         std::function<std::string(GameObject&)> bind) {
-    references.push_back(PendingReference{&owner, f.scopeUp, std::move(path), f.file, objectPath,
-                                          component.type, f.name, std::move(element),
-                                          std::move(bind)});
+    references.push_back(PendingReference{&owner, f.scopeUp, std::move(path), &f, &component,
+                                          &objectPath, std::move(element), std::move(bind)});
 }
 
 bool FieldReader::Reference(std::string_view key, GameObject*& target) {
@@ -247,18 +247,22 @@ std::string FieldReader::MissingComponent(GameObject& object, const std::type_in
     return "object '" + object.Path() + "' has no " + ShortTypeName(type) + " component";
 }
 
+namespace {
+
+[[noreturn]] void FailReference(const PendingReference& r, const std::string& problem) {
+    throw TemplateError(r.field->file, *r.objectPath, r.component->type, r.field->name,
+                        r.element.empty() ? problem : r.element + ": " + problem);
+}
+
+}  // namespace
+
 void FieldReader::ResolveReferences(const std::vector<PendingReference>& references) {
     for (const PendingReference& r : references) {
         GameObject* scope = r.owner;
         for (int i = 0; i < r.scopeUp && scope->Parent(); ++i) scope = scope->Parent();
-        const std::string prefix = r.element.empty() ? std::string() : r.element + ": ";
         GameObject* target = r.path.empty() ? scope : scope->Find(r.path);
-        if (!target)
-            throw TemplateError(
-                r.file, r.objectPath, r.component, r.field,
-                prefix + "no object '" + r.path + "' below '" + scope->Path() + "'");
-        if (std::string problem = r.bind(*target); !problem.empty())
-            throw TemplateError(r.file, r.objectPath, r.component, r.field, prefix + problem);
+        if (!target) FailReference(r, "no object '" + r.path + "' below '" + scope->Path() + "'");
+        if (std::string problem = r.bind(*target); !problem.empty()) FailReference(r, problem);
     }
 }
 

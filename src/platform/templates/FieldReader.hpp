@@ -77,20 +77,26 @@ struct EnumName {
     E value;
 };
 
-// A reference waiting for the whole tree to exist.
+// A reference waiting for the whole tree to exist. What it points into is
+// the template being built, which outlives the build.
 struct PendingReference {
     GameObject* owner = nullptr;
     int scopeUp = 0;
     std::string path;
-    std::string file, objectPath, component, field, element;
+    const TemplateField* field = nullptr;
+    const TemplateComponent* component = nullptr;
+    const std::string* objectPath = nullptr;
+    std::string element;
     // Binds the found object; returns why it cannot, or empty.
     std::function<std::string(GameObject& target)> bind;
 };
 
 class FieldReader {
 public:
-    FieldReader(const TemplateComponent& component, std::string objectPath, GameObject& owner,
-                std::vector<PendingReference>& references);
+    // The component and the object path belong to the template being built,
+    // which outlives the reader.
+    FieldReader(const TemplateComponent& component, const std::string& objectPath,
+                GameObject& owner, std::vector<PendingReference>& references);
 
     // True when the field was authored (and so read into `value`).
     template <AuthoredValue T>
@@ -208,11 +214,14 @@ private:
     }
 
     const TemplateComponent& component;
-    std::string objectPath;
+    const std::string& objectPath;
     GameObject& owner;
     std::vector<PendingReference>& references;
-    std::vector<std::string> asked;  // every key Read asked for, authored or not
-    std::vector<bool> taken;         // per authored field
+    // The keys Read asked for, authored or not, to suggest one for a field
+    // nobody read; once every authored field is read there is none to find.
+    std::vector<std::string> asked;
+    std::vector<bool> taken;  // per authored field
+    std::size_t takenCount = 0;
 };
 
 }  // namespace Platform

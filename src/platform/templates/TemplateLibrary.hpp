@@ -8,6 +8,11 @@
 // overrides, and finally the fields and references, by building the template
 // once detached and throwing the build away. It touches no engine state, so a
 // worker thread may load while the main thread runs.
+//
+// Libraries of one process share their templates: another library on the
+// same root (the next level run's) takes a loaded template as it is while
+// every file it was made from still reads the same, and loads it afresh,
+// checks and all, once one of them has changed.
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -16,6 +21,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/templates/Template.hpp"
@@ -24,6 +30,9 @@ namespace Platform {
 
 class TemplateLibrary {
 public:
+    // A file below the root and the tree it parsed to.
+    using ParsedFile = std::pair<std::string, std::shared_ptr<const nlohmann::json>>;
+
     explicit TemplateLibrary(std::filesystem::path root);
     TemplateLibrary(const TemplateLibrary&) = delete;
     TemplateLibrary& operator=(const TemplateLibrary&) = delete;
@@ -50,6 +59,8 @@ private:
     // The parsed file, or null when there is no such file. Throws TemplateError
     // with the line and column for malformed JSON.
     std::shared_ptr<const nlohmann::json> Document(const std::string& relativeFile);
+    // Each file still parses to the tree it did.
+    bool StillReadsAs(const std::vector<ParsedFile>& files);
 
     std::filesystem::path root;
     mutable std::mutex mutex;  // guards the caches and the files asked for

@@ -60,11 +60,17 @@ const std::string* NameOf(const nlohmann::json& json, const std::string& file,
 
 Template TemplateResolver::Resolve(const std::string& name) {
     const Source source{name + ".json", library.DisplayPath(name + ".json")};
-    const auto document = library.Document(source.relative);
+    const auto document = Fetch(source.relative);
     if (!document) throw TemplateError(source.display, "no such template file");
     expanding = {source.relative};
     TemplateNode root = Node(*document, source, {}, 0, 0, nullptr, Stem(name));
     return Template(name, source.display, std::move(root));
+}
+
+std::shared_ptr<const nlohmann::json> TemplateResolver::Fetch(const std::string& relativeFile) {
+    auto document = library.Document(relativeFile);
+    if (document) read.emplace_back(relativeFile, document);
+    return document;
 }
 
 TemplateNode TemplateResolver::Node(const nlohmann::json& json, const Source& source,
@@ -116,7 +122,7 @@ TemplateNode TemplateResolver::Instance(const nlohmann::json& json, const Source
         throw TemplateError(source.display, provisionalPath, {}, "prefab",
                             "prefab cycle: " + chain + prefabSource.relative);
     }
-    const auto document = library.Document(prefabSource.relative);
+    const auto document = Fetch(prefabSource.relative);
     if (!document)
         throw TemplateError(source.display, provisionalPath, {}, "prefab",
                             "no prefab '" + prefab + "' (" + prefabSource.display + ")");

@@ -4,7 +4,9 @@
 // transforms and component types. Used by TemplateLibrary for one Load.
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/templates/Template.hpp"
@@ -23,6 +25,10 @@ public:
 
     // `name` without ".json"; throws TemplateError.
     Template Resolve(const std::string& name);
+    // The files the resolved template was made from, in the order they were
+    // read, each with its parsed text.
+    using FileRead = std::pair<std::string, std::shared_ptr<const nlohmann::json>>;
+    const std::vector<FileRead>& FilesRead() const { return read; }
 
 private:
     struct Source {
@@ -46,7 +52,10 @@ private:
     void Overrides(const nlohmann::json& json, const Source& source, TemplateNode& instance,
                    int depth, int scopeDepth);
 
+    std::shared_ptr<const nlohmann::json> Fetch(const std::string& relativeFile);
+
     TemplateLibrary& library;
+    std::vector<FileRead> read;
     std::vector<std::string> expanding;  // files being expanded, outermost first
 };
 

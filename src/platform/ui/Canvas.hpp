@@ -23,7 +23,7 @@ namespace Platform {
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 enum class CanvasScreenMatch { MatchWidthOrHeight, Expand, Shrink };
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     int sortOrder = 0;
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;

@@ -9,7 +9,7 @@
 
 namespace Platform {
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha = 1;
     bool interactable = true;

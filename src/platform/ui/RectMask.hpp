@@ -5,6 +5,6 @@
 
 namespace Platform {
 
-class RectMask : public Component {};
+class RectMask final : public Component {};
 
 }  // namespace Platform

@@ -41,8 +41,8 @@ ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Collect(GameObject& node, const Mapping& map, const ScreenRect& rect, Vector2 min,
-             Vector2 size, Inherited state, Walk& walk);
+void Collect(GameObject& node, const UiParts& parts, const Mapping& map, const ScreenRect& rect,
+             Vector2 min, Vector2 size, Inherited state, Walk& walk);
 
 // Lays out `node` (not a root canvas) inside its parent's rectangle.
 void Visit(GameObject& node, const Mapping& parent, Vector2 parentMin, Vector2 parentSize,
@@ -75,20 +75,18 @@ void Visit(GameObject& node, const Mapping& parent, Vector2 parentMin, Vector2 p
         rt->SetWorld(worldRect, map.offset, map.scale);
     }
     if (group) group->Arrange(size, *walk.cache);
-    Collect(node, map, worldRect, min, size, state, walk);
+    Collect(node, parts, map, worldRect, min, size, state, walk);
 }
 
 // The node's own settings (canvas, groups, mask, graphics), then its children.
-void Collect(GameObject& node, const Mapping& map, const ScreenRect& rect, Vector2 min,
-             Vector2 size, Inherited state, Walk& walk) {
+void Collect(GameObject& node, const UiParts& parts, const Mapping& map, const ScreenRect& rect,
+             Vector2 min, Vector2 size, Inherited state, Walk& walk) {
     if (walk.frame) {
-        const UiParts& parts = walk.cache->Of(node);
         if (const Canvas* canvas = parts.canvas; canvas && canvas->Enabled()) {
-            UiCanvasBatch batch;
+            UiCanvasBatch& batch = walk.frame->AddBatch();
             batch.canvas = const_cast<Canvas*>(canvas);
             batch.sortOrder = canvas->sortOrder;
             batch.sequence = walk.sequence++;
-            walk.frame->batches.push_back(std::move(batch));
             state.batch = static_cast<int>(walk.frame->batches.size()) - 1;
         }
         if (const CanvasGroup* g = parts.group; g && g->Enabled()) {
@@ -114,6 +112,24 @@ void Collect(GameObject& node, const Mapping& map, const ScreenRect& rect, Vecto
 }
 
 }  // namespace
+
+void UiFrame::Clear() {
+    for (UiCanvasBatch& batch : batches) {
+        batch.elements.clear();
+        spare.push_back(std::move(batch.elements));
+    }
+    batches.clear();
+    clips.clear();
+}
+
+UiCanvasBatch& UiFrame::AddBatch() {
+    UiCanvasBatch& batch = batches.emplace_back();
+    if (!spare.empty()) {
+        batch.elements = std::move(spare.back());
+        spare.pop_back();
+    }
+    return batch;
+}
 
 void UiFrame::Sort() {
     std::stable_sort(
@@ -145,7 +161,7 @@ void UiLayout::Run(Canvas& root, UiFrame* frame, UiPartsCache& cache) {
     walk.cache = &cache;
     walk.canvasScale = factor;
     walk.sequence = frame ? static_cast<int>(frame->batches.size()) : 0;
-    Collect(node, map, rect, {0, 0}, size, Inherited{}, walk);
+    Collect(node, parts, map, rect, {0, 0}, size, Inherited{}, walk);
 }
 
 void UiLayout::Rebuild(RectTransform& rect) {

@@ -67,11 +67,13 @@ struct UiCanvasBatch {
 struct UiFrame {
     std::vector<UiCanvasBatch> batches;  // draw order once sorted
     std::vector<ScreenRect> clips;
-    void Clear() {
-        batches.clear();
-        clips.clear();
-    }
+    // The batches' lists keep their room for the next frame's.
+    void Clear();
+    UiCanvasBatch& AddBatch();
     void Sort();
+
+private:
+    std::vector<std::vector<UiElement>> spare;
 };
 
 class UiLayout {

@@ -15,7 +15,7 @@ class UiPartsCache;
 
 enum class VerticalAlignment { Upper, Middle, Lower };
 
-class VerticalLayoutGroup : public Component {
+class VerticalLayoutGroup final : public Component {
 public:
     // left, right, top, bottom
     Vector4 padding{0, 0, 0, 0};

@@ -2,8 +2,11 @@
 // run time, colliders leaving from under a resting body.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PhysicsFixture.hpp"
 #include "platform/render/DebugDraw.hpp"
+#include "platform/scene/Layers.hpp"
 
 namespace PhysicsTests {
 namespace {
@@ -54,6 +57,76 @@ TEST_F(ColliderTest, ShapeChangesAtRunTimeTakeEffectAtTheNextStep) {
     box->center = {0, 1, 0};
     Steps(60);
     EXPECT_NEAR(crate->transform().Position().y, 0.5f, 0.02f);
+}
+
+// A body at rest on a floor that game code changes in any way the floor's
+// pose or shape is worked out from: the world picks it up however long the
+// scene stood still before.
+TEST_F(ColliderTest, ABodyAtRestFollowsEveryChangeOfTheFloorUnderIt) {
+    // Each change lifts the floor's top by a quarter, from 0 to 0.25.
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& ground, BoxCollider& floor, GameObject& shelf)> change;
+        bool carries;
+    };
+    const Case cases[] = {
+        {"floor raised",
+         [](GameObject&, BoxCollider& f, GameObject&) {
+             f.transform().Translate({0, 0.25f, 0});
+         },
+         true},
+        {"parent raised",
+         [](GameObject& g, BoxCollider&, GameObject&) {
+             g.transform().Translate({0, 0.25f, 0});
+         },
+         true},
+        {"parent scaled",
+         [](GameObject& g, BoxCollider&, GameObject&) {
+             g.transform().SetLocalScale({1, 1.5f, 1});
+         },
+         true},
+        {"moved under a raised object",
+         [](GameObject&, BoxCollider& f, GameObject& shelf) {
+             f.gameObject().SetParent(&shelf, false);
+         },
+         true},
+        {"box made taller",
+         [](GameObject&, BoxCollider& f, GameObject&) {
+             f.size = {40, 1.5f, 40};
+         },
+         true},
+        {"centre raised",
+         [](GameObject&, BoxCollider& f, GameObject&) {
+             f.center = {0, 0.25f, 0};
+         },
+         true},
+        {"layer that ignores the crate's",
+         [](GameObject&, BoxCollider& f, GameObject&) {
+             f.gameObject().SetLayer(Layers::NameToLayer("PhysicsTestGround"));
+         },
+         false},
+    };
+    Layers::Define("PhysicsTestGround", 25);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        Physics::IgnoreLayerCollision(Layers::NameToLayer("PhysicsTestGround"), 0);
+        GameObject* ground = Create("Ground");
+        ground->transform().SetPosition({0, -0.5f, 0});
+        GameObject* shelf = Create("Shelf");
+        shelf->transform().SetPosition({0, -0.25f, 0});
+        auto* floor = Box("Floor", {0, -0.5f, 0}, {40, 1, 40}, ground)->GetComponent<BoxCollider>();
+        Rigidbody* crate = Crate("Crate", {0, 0.5f, 0});
+        Steps(150);  // long enough to fall asleep
+        ASSERT_NEAR(crate->transform().Position().y, 0.5f, 0.02f);
+        c.change(*ground, *floor, *shelf);
+        Steps(90);
+        if (c.carries)
+            EXPECT_NEAR(crate->transform().Position().y, 0.75f, 0.03f);
+        else
+            EXPECT_LT(crate->transform().Position().y, -5);
+    }
 }
 
 TEST_F(ColliderTest, ABodyFallsWhenWhatItRestsOnGoesAway) {

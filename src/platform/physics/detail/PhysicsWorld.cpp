@@ -20,6 +20,20 @@ void EraseRecord(Records& records, const Item* record) {
     std::erase_if(records, [record](const auto& r) { return r.get() == record; });
 }
 
+// Bullet fills its pools of contact manifolds and pair algorithms in full
+// when the world is made, thousands of each by default: a level's start paid
+// for memory it never used. A level keeps a few dozen pairs in contact; past
+// the pools Bullet allocates each one on its own, with the same results.
+constexpr int kManifoldPool = 256;
+constexpr int kAlgorithmPool = 256;
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+    return info;
+}
+
 }  // namespace
 
 PhysicsWorld& WorldOf(Engine& engine) {
@@ -31,7 +45,7 @@ PhysicsWorld& CurrentWorld() {
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine(engine), filter(*this) {
-    configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
+    configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>(PoolSizes());
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -217,6 +231,8 @@ void PhysicsWorld::Remove(Rope& rope) {
 // ---- body settings --------------------------------------------------------
 
 void PhysicsWorld::ApplySettings(BodyRecord& record) {
+    // A body made kinematic is put where its transform says at the next step.
+    record.syncedAt = 0;
     const Rigidbody& rb = *record.rigidbody;
     btRigidBody& body = *record.body;
     int flags = body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT;
@@ -323,12 +339,23 @@ void PhysicsWorld::Step() {
     dynamics->stepSimulation(dt, 0, dt);
     for (auto& r : ropes)
         if (r->soft) PinEnds(*r);
-    if (!ropes.empty()) dynamics->getWorldInfo().m_sparsesdf.GarbageCollect();
+    if (!ropes.empty()) CollectDistanceCells();
     WriteBack();
     CollectBrokenJoints();
     contacts.Collect(*dispatcher);
     contacts.Deliver();
     DeliverJointBreaks();
+}
+
+void PhysicsWorld::CollectDistanceCells() {
+    // The ropes' distance cells are a cache of each shape's distance field:
+    // which ones are kept changes no result. Looking at every bucket of the
+    // table is most of the cost, so it is done once in a while, and a cell
+    // goes after as many steps unused as a collection at every step allows.
+    if (++stepsSinceCellCollection < kCellCollectionInterval) return;
+    stepsSinceCellCollection = 0;
+    dynamics->getWorldInfo().m_sparsesdf.GarbageCollect(kCellLifetimeSteps /
+                                                        kCellCollectionInterval);
 }
 
 void PhysicsWorld::ApplyDrag(float dt) {

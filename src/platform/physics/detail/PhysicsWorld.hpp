@@ -56,6 +56,11 @@ struct ColliderRecord {
     // children of its compound at localPose.
     std::unique_ptr<btCollisionObject> object;
     btTransform localPose = btTransform::getIdentity();
+    // What its pose and shape were last worked out from: the transforms'
+    // change count, the centre and the lossy scale then.
+    std::uint64_t syncedAt = 0;
+    Vector3 center{0, 0, 0};
+    Vector3 scale{1, 1, 1};
 
     bool StandsAlone() const { return object != nullptr; }
 };
@@ -80,6 +85,8 @@ struct BodyRecord {
     Quaternion seenRotation = IdentityRotation();
     btTransform writtenPose = btTransform::getIdentity();
     btVector3 velocityBeforeStep{0, 0, 0};
+    // The transforms' change count when the pose was last read from them.
+    std::uint64_t syncedAt = 0;
 };
 
 struct JointRecord {
@@ -166,9 +173,12 @@ public:
 private:
     void SyncBodies();
     void SyncColliders();
+    // Nothing its place, pose or shape is worked out from has changed.
+    bool PlacedAsBefore(const ColliderRecord& record) const;
     void SyncJoints();
     void SyncRopes();
     void ApplyDrag(float dt);
+    void CollectDistanceCells();
     void WriteBack();
     void CollectBrokenJoints();
     void DeliverJointBreaks();
@@ -233,6 +243,11 @@ private:
     ContactTracker contacts;
 
     std::uint64_t nextSerial = 1;
+    // Bullet's default lifetime of an unused distance cell, in collections
+    // at every step.
+    static constexpr int kCellLifetimeSteps = 256;
+    static constexpr int kCellCollectionInterval = 64;
+    int stepsSinceCellCollection = 0;
     bool dirty = true;
     bool pairsDirty = false;  // the layer matrix changed: every pair is looked at again
 };

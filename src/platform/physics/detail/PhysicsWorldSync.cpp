@@ -60,10 +60,26 @@ BodyRecord* PhysicsWorld::NearestBody(const Collider& collider) const {
     return nullptr;
 }
 
+bool PhysicsWorld::PlacedAsBefore(const ColliderRecord& r) const {
+    // Its body is found by the hierarchy (a change of parent counts as a
+    // transform's change) and by the bodies in the world (dirty when one
+    // comes or goes).
+    const Collider& c = *r.collider;
+    return !dirty && r.placed && c.isTrigger == r.trigger && c.center == r.center &&
+           c.gameObject().Layer() == r.layer && !c.transform().ChangedSince(r.syncedAt) &&
+           ShapeOf(c, r.scale).SameShape(r.geometry);
+}
+
 void PhysicsWorld::SyncColliders() {
+    const std::uint64_t now = Transform::ChangeCount();
     for (auto& owned : colliders) {
         ColliderRecord& r = *owned;
+        // Most colliders are walls and floors, or sit on a body at rest.
+        if (PlacedAsBefore(r)) continue;
         const Collider& c = *r.collider;
+        r.syncedAt = now;
+        r.center = c.center;
+        r.scale = c.transform().LossyScale();
         BodyRecord* body = NearestBody(c);
         if (!r.placed || body != r.body || c.isTrigger != r.trigger) {
             if (r.placed) Unplace(r);
@@ -216,18 +232,24 @@ void PhysicsWorld::FreeRetiredShapes() {
 }
 
 void PhysicsWorld::SyncBodies() {
+    const std::uint64_t now = Transform::ChangeCount();
     for (auto& owned : bodies) {
         BodyRecord& b = *owned;
         Rigidbody& rb = *b.rigidbody;
         btRigidBody& body = *b.body;
         const GameObject& object = rb.gameObject();
-        if (const int depth = DepthOf(object); depth != b.depth) {
-            b.depth = depth;
-            writeOrder.clear();
-        }
         if (object.Layer() != b.layer) {
             b.layer = object.Layer();
             RefreshPairs(body);
+        }
+        // Bullet keeps a kinematic body where it was last put, and a body it
+        // moves is written back, which counts as a change.
+        if (!b.movePosition && !b.moveRotation && !rb.transform().ChangedSince(b.syncedAt))
+            continue;
+        b.syncedAt = now;
+        if (const int depth = DepthOf(object); depth != b.depth) {
+            b.depth = depth;
+            writeOrder.clear();
         }
         const Transform& t = rb.transform();
         const Vector3 position = t.Position();

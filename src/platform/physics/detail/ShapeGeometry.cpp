@@ -42,15 +42,19 @@ void Circle(std::vector<Vector3>& out, const ShapeGeometry& s, const Vector3& lo
 }  // namespace
 
 ShapeGeometry GeometryOf(const Collider& collider) {
-    ShapeGeometry g = ShapeOf(collider);
     const Transform& t = collider.transform();
+    const Vector3 scale = t.LossyScale();
+    ShapeGeometry g = ShapeOf(collider, scale);
     g.rotation = t.Rotation();
-    g.position = t.Position() + g.rotation * (collider.center * t.LossyScale());
+    g.position = t.Position() + g.rotation * (collider.center * scale);
     return g;
 }
 
 ShapeGeometry ShapeOf(const Collider& collider) {
-    const Vector3 scale = collider.transform().LossyScale();
+    return ShapeOf(collider, collider.transform().LossyScale());
+}
+
+ShapeGeometry ShapeOf(const Collider& collider, const Vector3& scale) {
     ShapeGeometry g;
     g.kind = collider.ShapeKind();
     switch (g.kind) {

@@ -27,6 +27,8 @@ ShapeGeometry GeometryOf(const Collider& collider);
 // The shape alone, its pose left at the origin: all a body's compound child
 // needs, since its place in the body comes from local transforms.
 ShapeGeometry ShapeOf(const Collider& collider);
+// The same for the lossy scale given.
+ShapeGeometry ShapeOf(const Collider& collider, const Vector3& scale);
 Bounds BoundsOf(const ShapeGeometry& shape);
 // The shape's outline as pairs of line ends, for debug views.
 std::vector<Vector3> OutlineOf(const ShapeGeometry& shape);
