@@ -36,9 +36,21 @@ Matrix4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale);
 }
 
+template <class V, class Work>
+const V& Transform::Keep(Kept<V>& kept, Work work) const {
+    if (kept.known && !ChangedSince(kept.at)) return kept.value;
+    const std::uint64_t now = ChangeCount();
+    kept.value = work();
+    kept.at = now;
+    kept.known = true;
+    return kept.value;
+}
+
 Matrix4 Transform::LocalToWorldMatrix() const {
-    const Transform* p = Parent();
-    return p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    return Keep(worldMatrix, [this] {
+        const Transform* p = Parent();
+        return p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    });
 }
 
 Vector3 Transform::Position() const {
@@ -48,7 +60,8 @@ Vector3 Transform::Position() const {
 
 Quaternion Transform::Rotation() const {
     const Transform* p = Parent();
-    return p ? glm::normalize(p->Rotation() * localRotation) : localRotation;
+    if (!p) return localRotation;
+    return Keep(worldRotation, [this, p] { return glm::normalize(p->Rotation() * localRotation); });
 }
 
 Vector3 Transform::LossyScale() const {

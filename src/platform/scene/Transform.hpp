@@ -76,11 +76,26 @@ private:
         if (!same) MarkChanged();
     }
 
+    // A world value worked out before, good while nothing it depends on
+    // changed after the count it was worked out at. Worked out the same way
+    // from the same values, it is the same to the bit. For the main thread's
+    // objects: a read fills it in.
+    template <class V>
+    struct Kept {
+        V value{};
+        std::uint64_t at = 0;
+        bool known = false;
+    };
+    template <class V, class Work>
+    const V& Keep(Kept<V>& kept, Work work) const;
+
     GameObject& owner;
     Vector3 localPosition{0, 0, 0};
     Quaternion localRotation = IdentityRotation();
     Vector3 localScale{1, 1, 1};
     std::uint64_t changedAt = 0;
+    mutable Kept<Matrix4> worldMatrix;
+    mutable Kept<Quaternion> worldRotation;
 };
 
 }  // namespace Platform

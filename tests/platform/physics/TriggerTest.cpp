@@ -59,6 +59,27 @@ TEST_F(TriggerTest, EnterThenStayEveryStepThenExit) {
     EXPECT_EQ(trace[1], "5 Visitor trigger-enter Area");
 }
 
+// A collider handed from one body to another while it stays in the area:
+// the pair goes on, and the body it moves with now is the one that hears it.
+TEST_F(TriggerTest, AStayGoesToTheBodyTheColliderMovesWithNow) {
+    Area();
+    Rigidbody* first = Crate("First", {0, 0, 5});
+    Rigidbody* second = Crate("Second", {0, 0, -5});
+    for (Rigidbody* body : {first, second}) {
+        body->SetKinematic(true);
+        body->gameObject().GetComponent<Collider>()->SetEnabled(false);
+        Record(&body->gameObject());
+    }
+    GameObject* probe = Box("Probe", {0, 0, 0}, Vector3(0.5f), &first->gameObject());
+    Steps(2);
+    probe->SetParent(&second->gameObject());
+    Steps(2);
+    EXPECT_THAT(Lines("First"), ElementsAre("1 First trigger-enter Area", "2 First stay Area"));
+    EXPECT_THAT(Lines("Second"), ElementsAre("3 Second stay Area", "4 Second stay Area"));
+    EXPECT_THAT(Lines("Area"), ElementsAre("1 Area trigger-enter Probe", "2 Area stay Probe",
+                                           "3 Area stay Probe", "4 Area stay Probe"));
+}
+
 TEST_F(TriggerTest, StaticAreaDetectsAFallingBodyWithoutHoldingItUp) {
     Area();
     Rigidbody* falling = Crate("Falling", {0, 4, 0});

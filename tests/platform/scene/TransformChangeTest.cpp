@@ -97,6 +97,39 @@ TEST_P(TransformChange, IsSeenByTheTransformAndItsChildren) {
     EXPECT_TRUE(s.child->transform().ChangedSince(0));
 }
 
+// The same scene and change twice: once with the world values worked out
+// and kept before the change, once without. Read after the change, both
+// must be the same to the bit.
+TEST_P(TransformChange, LeavesNoWorldValueWorkedOutBeforeIt) {
+    const auto build = [this](GameObject*& grandchild) {
+        Scene s{Create("Parent"), nullptr, nullptr};
+        s.parent->transform().SetLocalEulerAngles({0, 30, 0});
+        s.child = Create("Child", s.parent);
+        s.sibling = Create("Sibling", s.parent);
+        s.sibling->transform().SetLocalPosition({0, 5, 0});
+        s.child->transform().SetLocalPosition({1, 2, 3});
+        grandchild = Create("Grandchild", s.child);
+        grandchild->transform().SetLocalPosition({0, 1, 0});
+        grandchild->transform().SetLocalEulerAngles({10, 0, 0});
+        return s;
+    };
+    GameObject* keptObject = nullptr;
+    Scene kept = build(keptObject);
+    (void)keptObject->transform().LocalToWorldMatrix();
+    (void)keptObject->transform().Rotation();
+    GetParam().apply(kept);
+    GameObject* freshObject = nullptr;
+    Scene fresh = build(freshObject);
+    GetParam().apply(fresh);
+
+    const Transform& a = keptObject->transform();
+    const Transform& b = freshObject->transform();
+    EXPECT_EQ(a.LocalToWorldMatrix(), b.LocalToWorldMatrix());
+    EXPECT_EQ(a.Position(), b.Position());
+    EXPECT_EQ(a.Rotation(), b.Rotation());
+    EXPECT_EQ(a.LossyScale(), b.LossyScale());
+}
+
 INSTANTIATE_TEST_SUITE_P(Changes, TransformChange, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -158,9 +158,10 @@ std::vector<TileBuildResult> NavMeshData::BuildTiles(const TileBuildConfig& conf
         for (std::size_t i; (i = next.fetch_add(1)) < pending.size();)
             results[i] = BuildTile(config, input, pending[i].input);
     };
-    // A thread is worth starting for a couple of tiles at least.
-    const std::size_t helpers =
-        std::min(static_cast<std::size_t>(BuildThreads() - 1), pending.size() / 2);
+    // A tile takes over half a millisecond, a thread's start a few dozen
+    // microseconds: one more tile is worth another thread.
+    const std::size_t helpers = std::min(static_cast<std::size_t>(BuildThreads() - 1),
+                                         pending.empty() ? 0 : pending.size() - 1);
     std::vector<std::thread> threads;
     threads.reserve(helpers);
     for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);

@@ -3,6 +3,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <algorithm>
+#include <array>
 #include <exception>
 
 #include "platform/physics/Collider.hpp"
@@ -33,12 +34,17 @@ ContactTracker::Side ContactTracker::SideOf(const ColliderRecord& record) {
     side.collider = Ref<Collider>(record.collider);
     if (const BodyRecord* b = record.body) {
         side.body = Ref<Rigidbody>(b->rigidbody);
+        side.bodySerial = b->serial;
         // A kinematic body's velocity is the one Bullet worked out for this step.
         const btVector3& v =
             b->rigidbody->IsKinematic() ? b->body->getLinearVelocity() : b->velocityBeforeStep;
         side.velocity = FromBullet(v);
     }
     return side;
+}
+
+void ContactTracker::Follow(Side& side, const ColliderRecord& record) {
+    if ((record.body ? record.body->serial : 0) != side.bodySerial) side = SideOf(record);
 }
 
 ContactTracker::Pair* ContactTracker::Find(std::uint64_t lo, std::uint64_t hi) {
@@ -120,14 +126,13 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             ++old;
         }
         if (known) {
-            Pair p = pairs[old - 1];
-            // The colliders may have moved to another body since the pair began.
-            p.a = SideOf(*first.a);
-            p.b = SideOf(*first.b);
+            Pair& p = pairs[old - 1];
+            Follow(p.a, *first.a);
+            Follow(p.b, *first.b);
             if (p.trigger)
                 events.push_back(
                     {p.entered ? EventKind::TriggerStay : EventKind::TriggerEnter, p, {}});
-            next.push_back(p);
+            next.push_back(std::move(p));
         } else {
             Pair p;
             p.lo = first.lo;
@@ -229,14 +234,22 @@ void ContactTracker::DeliverTo(const Side& side, const Side& other, EventKind ki
 
     for (GameObject* target : targets) {
         if (!target || !target->IsAlive() || !target->ActiveInHierarchy()) continue;
-        std::vector<Ref<Component>> components;
-        components.reserve(target->ComponentCount());
-        for (std::size_t i = 0; i < target->ComponentCount(); ++i)
-            components.emplace_back(target->ComponentAt(i));
-        for (const Ref<Component>& ref : components) {
-            Component* c = ref.Get();
+        // The hooks may change the object's list; a component they destroy
+        // stays allocated until the frame ends, and reads as dead.
+        constexpr std::size_t kOnStack = 16;
+        std::array<Component*, kOnStack> onStack;
+        std::vector<Component*> onHeap;
+        const std::size_t count = target->ComponentCount();
+        Component** components = onStack.data();
+        if (count > kOnStack) {
+            onHeap.resize(count);
+            components = onHeap.data();
+        }
+        for (std::size_t i = 0; i < count; ++i) components[i] = target->ComponentAt(i);
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = components[i];
             otherCollider = other.collider.Get();
-            if (!c || !otherCollider) continue;
+            if (!c->IsAlive() || !otherCollider) continue;
             try {
                 switch (kind) {
                     case EventKind::CollisionEnter:

@@ -38,6 +38,8 @@ private:
     struct Side {
         Ref<Collider> collider;
         Ref<Rigidbody> body;
+        std::uint64_t bodySerial = 0;  // of the body's record; 0: none
+        // At the step the pair began: only a beginning contact reports it.
         Vector3 velocity{0, 0, 0};
     };
     struct Pair {
@@ -67,6 +69,8 @@ private:
 
     Pair* Find(std::uint64_t lo, std::uint64_t hi);
     static Side SideOf(const ColliderRecord& record);
+    // The collider may have moved to another body since the pair began.
+    static void Follow(Side& side, const ColliderRecord& record);
     static void DeliverTo(const Side& side, const Side& other, EventKind kind,
                           const std::vector<ContactPoint>& contacts, bool flip);
 
