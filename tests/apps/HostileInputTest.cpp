@@ -685,6 +685,22 @@ TEST(NewDataDirectoryTest, IsMadeDurableInItsParent) {
         << trace;
 }
 
+// Waits until the process has a handler for `signal` (the SigCgt mask of
+// /proc/<pid>/status), or the time is up.
+void WaitUntilCatching(pid_t pid, int signal, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    const std::uint64_t bit = std::uint64_t{1} << (signal - 1);
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("SigCgt:", 0) == 0 &&
+                (std::stoull(line.substr(7), nullptr, 16) & bit) != 0)
+                return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 TEST(QuitTest, SigtermEndsADemoPlayedInRealTime) {
     Testing::ScratchDirectory scratch;
     ProgramRun run;
@@ -692,6 +708,10 @@ TEST(QuitTest, SigtermEndsADemoPlayedInRealTime) {
     run.command = {kProgram.string(), "--headless", "--quiet", "--data-dir",
                    (scratch.Path() / "data").string()};
     run.whileRunning = [](pid_t pid) {
+        // A slow start (a loaded machine, the sanitizers) must not let the
+        // signal land before the program listens for it: that would test
+        // the default action, not the game's answer.
+        WaitUntilCatching(pid, SIGTERM, std::chrono::seconds(5));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ::kill(pid, SIGTERM);
     };
