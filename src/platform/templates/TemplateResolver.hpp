@@ -6,14 +6,12 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/templates/Template.hpp"
+#include "platform/templates/TemplateLibrary.hpp"
 
 namespace Platform {
-
-class TemplateLibrary;
 
 class TemplateResolver {
 public:
@@ -27,8 +25,7 @@ public:
     Template Resolve(const std::string& name);
     // The files the resolved template was made from, in the order they were
     // read, each with its parsed text.
-    using FileRead = std::pair<std::string, std::shared_ptr<const nlohmann::json>>;
-    const std::vector<FileRead>& FilesRead() const { return read; }
+    const std::vector<TemplateLibrary::ParsedFile>& FilesRead() const { return read; }
 
 private:
     struct Source {
@@ -55,7 +52,7 @@ private:
     std::shared_ptr<const nlohmann::json> Fetch(const std::string& relativeFile);
 
     TemplateLibrary& library;
-    std::vector<FileRead> read;
+    std::vector<TemplateLibrary::ParsedFile> read;
     std::vector<std::string> expanding;  // files being expanded, outermost first
 };
 
