@@ -10,6 +10,7 @@
 #include "platform/input/InputState.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/physics/detail/PhysicsWorld.hpp"
+#include "platform/scene/Snapshot.hpp"
 #include "platform/scene/TypeName.hpp"
 
 namespace Platform {
@@ -234,17 +235,12 @@ void Engine::Destroy(Component* component) {
 
 void Engine::DestroySubtreeHooks(GameObject& object) {
     // OnDestroy may destroy other objects of the tree: walk snapshots.
-    std::vector<Ref<Component>> comps;
-    for (auto& c : object.components) comps.emplace_back(c.get());
-    for (auto& ref : comps) {
-        Component* c = ref.Get();
-        if (!c || !c->awoken) continue;
+    for (Component* c : Snapshot<Component>(object.components)) {
+        if (!c->IsAlive() || !c->awoken) continue;
         Invoke(*c, "OnDestroy", [c] { c->OnDestroy(); });
     }
-    std::vector<Ref<GameObject>> kids;
-    for (auto& child : object.children) kids.emplace_back(child.get());
-    for (auto& ref : kids)
-        if (GameObject* child = ref.Get()) DestroySubtreeHooks(*child);
+    for (GameObject* child : Snapshot<GameObject>(object.children))
+        if (child->IsAlive()) DestroySubtreeHooks(*child);
 }
 
 void Engine::MarkSubtreeDead(GameObject& object) {

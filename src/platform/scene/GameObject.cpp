@@ -4,6 +4,7 @@
 
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/Scene.hpp"
+#include "platform/scene/Snapshot.hpp"
 
 namespace Platform {
 
@@ -134,23 +135,16 @@ void GameObject::RefreshLiveState() {
     // this object again (the nested refresh then delivers the rest), so
     // walk snapshots and re-check each entry.
     const bool target = live;
-    std::vector<Ref<Component>> snapshot(components.size());
-    for (std::size_t i = 0; i < components.size(); ++i) snapshot[i] = components[i].get();
-    for (auto& ref : snapshot) {
+    for (Component* c : Snapshot<Component>(components)) {
         if (live != target) break;
-        Component* c = ref.Get();
-        if (!c || c->owner != this) continue;
+        if (!c->IsAlive() || c->owner != this) continue;
         if (live)
             Engine::Get().ComponentBecameLive(*c);
         else
             Engine::Get().ComponentLeftLive(*c);
     }
-    std::vector<Ref<GameObject>> kids(children.size());
-    for (std::size_t i = 0; i < children.size(); ++i) kids[i] = children[i].get();
-    for (auto& ref : kids) {
-        GameObject* child = ref.Get();
-        if (child && child->parent == this) child->RefreshLiveState();
-    }
+    for (GameObject* child : Snapshot<GameObject>(children))
+        if (child->IsAlive() && child->parent == this) child->RefreshLiveState();
 }
 
 }  // namespace Platform
