@@ -32,8 +32,8 @@ void CheckListedOnce(Listings& listings, const RecordReader& fields, const std::
 
 std::unique_ptr<LevelData> LoadLevel(const RecordFiles& files, const std::string& name,
                                      const std::string& namedBy) {
-    const nlohmann::json document = files.Read(name, namedBy);
-    RecordReader fields(files.DisplayPath(name), document);
+    const auto document = files.Read(name, namedBy);
+    RecordReader fields(files.DisplayPath(name), *document);
     LevelData::Authored authored;
     authored.Read(fields);
     fields.CheckAllRead();
@@ -61,8 +61,8 @@ ChapterData::Levels LoadLevels(const RecordFiles& files, RecordReader& chapter, 
 
 std::unique_ptr<ChapterData> LoadChapter(const RecordFiles& files, const std::string& name,
                                          const std::string& namedBy, Listings& listedLevels) {
-    const nlohmann::json document = files.Read(name, namedBy);
-    RecordReader fields(files.DisplayPath(name), document);
+    const auto document = files.Read(name, namedBy);
+    RecordReader fields(files.DisplayPath(name), *document);
     ChapterData::Authored authored;
     authored.Read(fields);
     auto tutorials = LoadLevels(files, fields, "tutLevels", true, listedLevels);
@@ -80,8 +80,8 @@ std::unique_ptr<ChapterData> LoadChapter(const RecordFiles& files, const std::st
 
 std::unique_ptr<LevelManager> CatalogueLoader::Load(const RecordFiles& files,
                                                     std::string_view name) {
-    const nlohmann::json document = files.Read(name);
-    RecordReader fields(files.DisplayPath(name), document);
+    const auto document = files.Read(name);
+    RecordReader fields(files.DisplayPath(name), *document);
     std::vector<std::string> names;
     fields.Required("chapterData", names);
     fields.CheckAllRead();

@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "framework/levels/RecordError.hpp"
-#include "platform/files/JsonFile.hpp"
+#include "platform/files/JsonFileCache.hpp"
 
 namespace Vantoril::Records {
 
@@ -23,7 +23,8 @@ std::string RecordFiles::DisplayPath(std::string_view name) const {
     return (root / FileName(name)).string();
 }
 
-nlohmann::json RecordFiles::Read(std::string_view name, std::string_view namedBy) const {
+std::shared_ptr<const nlohmann::json> RecordFiles::Read(std::string_view name,
+                                                        std::string_view namedBy) const {
     const std::string display = DisplayPath(name);
     if (name.empty() || name.starts_with('/'))
         throw RecordError(display, "'" + std::string(name) +
@@ -31,7 +32,7 @@ nlohmann::json RecordFiles::Read(std::string_view name, std::string_view namedBy
     try {
         Platform::JsonReadOptions options;
         options.comments = true;  // authors leave notes in data files
-        return Platform::JsonFile::Read(root / FileName(name), options);
+        return Platform::JsonFileCache::Shared().Read(root / FileName(name), options);
     } catch (const Platform::JsonFileError& e) {
         if (e.ErrorNumber() != ENOENT) throw RecordError(display, e.Reason());
         std::string reason = "no such record file";

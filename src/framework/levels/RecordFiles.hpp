@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,11 @@ public:
     // How messages name a record's file: the root joined with its file name.
     std::string DisplayPath(std::string_view name) const;
 
-    // The parsed file. Throws RecordError naming the file when it is missing
-    // (and, when given, who named it) or is not valid JSON.
-    nlohmann::json Read(std::string_view name, std::string_view namedBy = {}) const;
+    // The parsed file, shared with every reader of the same text (records are
+    // read at every start of a game). Throws RecordError naming the file when
+    // it is missing (and, when given, who named it) or is not valid JSON.
+    std::shared_ptr<const nlohmann::json> Read(std::string_view name,
+                                               std::string_view namedBy = {}) const;
 
 private:
     std::filesystem::path root;

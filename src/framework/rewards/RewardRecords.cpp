@@ -31,8 +31,8 @@ void RequirePositive(RecordReader& fields, std::string_view key, std::int32_t va
 std::shared_ptr<AuthoredObject> RewardRecords::LoadObject(const std::string& name,
                                                           const std::string& namedBy) {
     if (const auto it = objects.find(name); it != objects.end()) return it->second;
-    const nlohmann::json document = files.Read(name, namedBy);
-    RecordReader fields(files.DisplayPath(name), document);
+    const auto document = files.Read(name, namedBy);
+    RecordReader fields(files.DisplayPath(name), *document);
     std::string type;
     fields.Required("type", type);
     std::shared_ptr<AuthoredObject> object;
@@ -60,8 +60,8 @@ Reward RewardRecords::ReadReward(RecordReader& fields) {
 
 std::unique_ptr<LevelRewardSystem::LevelRewardManager> RewardRecords::LoadLevelRewards(
     std::string_view name) {
-    const nlohmann::json document = files.Read(name);
-    RecordReader fields(files.DisplayPath(name), document);
+    const auto document = files.Read(name);
+    RecordReader fields(files.DisplayPath(name), *document);
     std::vector<LevelRewardSystem::LevelReward> rewards;
     for (RecordReader& step : fields.Objects("rewards")) {
         RecordReader reward = step.Object("reward");
@@ -75,8 +75,8 @@ std::unique_ptr<LevelRewardSystem::LevelRewardManager> RewardRecords::LoadLevelR
 
 std::unique_ptr<DailyRewardSystem::DailyRewardManager> RewardRecords::LoadDailyRewards(
     std::string_view name) {
-    const nlohmann::json document = files.Read(name);
-    RecordReader fields(files.DisplayPath(name), document);
+    const auto document = files.Read(name);
+    RecordReader fields(files.DisplayPath(name), *document);
     std::int32_t topRewardCount = 0;
     fields.Required("topRewardCount", topRewardCount);
     RequirePositive(fields, "topRewardCount", topRewardCount);
@@ -117,8 +117,8 @@ std::unique_ptr<QuestSystem::Quest> RewardRecords::ReadQuest(RecordReader& field
 }
 
 std::unique_ptr<QuestSystem::QuestManager> RewardRecords::LoadQuests(std::string_view name) {
-    const nlohmann::json document = files.Read(name);
-    RecordReader fields(files.DisplayPath(name), document);
+    const auto document = files.Read(name);
+    RecordReader fields(files.DisplayPath(name), *document);
     std::int32_t topQuestCount = 0;
     fields.Required("topQuestCount", topQuestCount);
     RequirePositive(fields, "topQuestCount", topQuestCount);

@@ -12,8 +12,8 @@ using Records::RecordReader;
 
 std::unique_ptr<SkinDataManager> SkinListLoader::Load(const Records::RecordFiles& files,
                                                       std::string_view name) {
-    const nlohmann::json document = files.Read(name);
-    RecordReader fields(files.DisplayPath(name), document);
+    const auto document = files.Read(name);
+    RecordReader fields(files.DisplayPath(name), *document);
     std::vector<std::string> names;
     fields.Required("skinData", names);
     fields.CheckAllRead();
@@ -26,9 +26,8 @@ std::unique_ptr<SkinDataManager> SkinListLoader::Load(const Records::RecordFiles
         const std::string field = "skinData[" + std::to_string(i) + "]";
         if (const auto [it, added] = listedAt.emplace(names[i], field); !added)
             fields.Fail(field, "skin record '" + names[i] + "' is already listed at " + it->second);
-        const nlohmann::json skinDocument =
-            files.Read(names[i], fields.File() + " field '" + field + "'");
-        RecordReader skinFields(files.DisplayPath(names[i]), skinDocument);
+        const auto skinDocument = files.Read(names[i], fields.File() + " field '" + field + "'");
+        RecordReader skinFields(files.DisplayPath(names[i]), *skinDocument);
         SkinData::Authored authored;
         authored.Read(skinFields);
         skinFields.CheckAllRead();
