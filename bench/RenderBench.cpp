@@ -146,8 +146,8 @@ BENCHMARK_CAPTURE(BM_RenderLargestLevel, 1280x720_dev_view, Setup{.dev = true})
 BENCHMARK_CAPTURE(BM_RenderLargestLevel, 1280x720_passes, Setup{.passes = true})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
-BENCHMARK_CAPTURE(BM_RenderLargestLevel, 1280x720_passes_scale_0.625,
-                  Setup{.passes = true, .scale = 0.625f})
+BENCHMARK_CAPTURE(BM_RenderLargestLevel, 1280x720_passes_scale_0.5,
+                  Setup{.passes = true, .scale = 0.5f})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 BENCHMARK_CAPTURE(BM_RenderLargestLevel, 1280x720_passes_high,
@@ -159,8 +159,12 @@ BENCHMARK_CAPTURE(BM_RenderLargestLevel, 1280x720_passes_high,
 BENCHMARK_CAPTURE(BM_RenderLargestLevel, 1280x720_level_list, Setup{.levelList = true})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
-BENCHMARK_CAPTURE(BM_RenderLargestLevel, 1280x720_level_list_passes_scale_0.625,
-                  Setup{.passes = true, .scale = 0.625f, .levelList = true})
+BENCHMARK_CAPTURE(BM_RenderLargestLevel, 1280x720_level_list_scale_0.5,
+                  Setup{.scale = 0.5f, .levelList = true})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_RenderLargestLevel, 1280x720_level_list_passes_scale_0.5,
+                  Setup{.passes = true, .scale = 0.5f, .levelList = true})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
