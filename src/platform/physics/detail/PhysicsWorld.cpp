@@ -46,7 +46,7 @@ PhysicsWorld& CurrentWorld() {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine(engine), filter(*this) {
     configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>(PoolSizes());
-    dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    dispatcher = std::make_unique<TriggerPairDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<btSoftRigidDynamicsWorld>(dispatcher.get(), broadphase.get(),

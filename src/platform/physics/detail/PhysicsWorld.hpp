@@ -26,6 +26,7 @@
 #include "platform/physics/detail/JointSolver.hpp"
 #include "platform/physics/detail/RopeTether.hpp"
 #include "platform/physics/detail/ShapeGeometry.hpp"
+#include "platform/physics/detail/TriggerPairDispatcher.hpp"
 #include "platform/scene/Object.hpp"
 
 namespace Platform {
@@ -219,7 +220,7 @@ private:
     std::array<std::uint32_t, 32> ignoredLayers{};  // bit b of entry a: a and b pass through
 
     std::unique_ptr<btSoftBodyRigidBodyCollisionConfiguration> configuration;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<TriggerPairDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btSoftRigidDynamicsWorld> dynamics;
