@@ -29,8 +29,16 @@ int RevisionOf(const btCollisionShape* shape) {
                : 0;
 }
 
+// Bit for bit, and only x, y, z: a vector's fourth lane may hold anything.
+bool SameVector(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
 bool SamePose(const btTransform& a, const btTransform& b) {
-    return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
+    return SameVector(a.getOrigin(), b.getOrigin()) &&
+           SameVector(a.getBasis()[0], b.getBasis()[0]) &&
+           SameVector(a.getBasis()[1], b.getBasis()[1]) &&
+           SameVector(a.getBasis()[2], b.getBasis()[2]);
 }
 
 }  // namespace
@@ -81,10 +89,7 @@ void TriggerPairDispatcher::Near(btBroadphasePair& pair, const btDispatcherInfo&
                        last.b.shapeRevision == RevisionOf(last.b.shape) &&
                        SamePose(last.a.pose, a->getWorldTransform()) &&
                        SamePose(last.b.pose, b->getWorldTransform());
-    if (still) {
-        ++skipped;
-        return;
-    }
+    if (still) return;
     defaultNearCallback(pair, *this, info);
     // Only an algorithm that this callback made can be in the pair: one
     // thrown away (the pair cleaned) leaves it empty until the next call.

@@ -21,9 +21,6 @@ public:
                                    const btDispatcherInfo& dispatchInfo,
                                    btDispatcher* dispatcher) override;
 
-    // Pairs whose narrow phase was skipped, over the world's life: for tests.
-    std::uint64_t SkippedPairs() const { return skipped; }
-
 private:
     struct Side {
         btTransform pose;
@@ -42,7 +39,6 @@ private:
 
     std::unordered_map<std::uint64_t, Seen> seen;  // by the pair's proxy ids
     std::uint64_t step = 0;
-    std::uint64_t skipped = 0;
 };
 
 }  // namespace Platform::PhysicsDetail
