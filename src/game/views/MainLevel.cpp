@@ -209,17 +209,17 @@ void MainLevel::Rebuild(Platform::NavMeshSurface* surface) {
 
 Platform::Routine MainLevel::RebuildOverFrames(Platform::NavMeshSurface* surface, int frames) {
     if (!surface) co_return;
-    int left = surface->BuildTilesAhead(0).left;
-    for (int frame = 0; frame + 1 < frames; ++frame) {
-        // An even share of what is left over the frames left, the last
-        // frame's rebuild included, so that no frame takes more than it must.
-        const int framesLeft = frames - frame;
-        const int share = std::min(kTilesPerFrame, (left + framesLeft - 1) / framesLeft);
-        if (share > 0) left = surface->BuildTilesAhead(share).left;
+    // The workers rasterise what changed while the frames go on. A frame
+    // that comes before they are through waits for an even share of the
+    // tiles only (helping with them), so that no frame waits longer than
+    // it must; on a fast enough machine none waits at all.
+    const int tiles = surface->StartTilesAhead();
+    for (int frame = 1; frame < frames; ++frame) {
         co_await Platform::NextFrame{};
         if (state != GameState::EnemyPhase) co_return;
+        if (frame + 1 < frames) surface->AwaitTilesAhead(tiles * frame / (frames - 1));
     }
-    // Builds the rest, and what moved since.
+    // Takes the tiles built ahead, and builds what moved since.
     Rebuild(surface);
 }
 

@@ -103,17 +103,16 @@ private:
                                    const Platform::Vector3& target, LadderChoice& choice);
     static void Rebuild(Platform::NavMeshSurface* surface);
     // Rebuilds `surface` from the scene as it stands in the last of `frames`
-    // frames, this one included, having rasterised a share of its changed
-    // tiles, at most kTilesPerFrame, in each frame before: the frames are
-    // always the same number, so a turn's timing does not follow where
-    // things came to rest. What still moves is built in the last frame.
+    // frames, this one included, the tiles the scene changed having been
+    // handed to the build's workers in the first: the frames are always the
+    // same number, so a turn's timing follows neither where things came to
+    // rest nor how fast the workers were. What still moves is built in the
+    // last frame.
     Platform::Routine RebuildOverFrames(Platform::NavMeshSurface* surface, int frames);
     // The frames a turn's first rebuild takes: what a player's moves change
-    // (ten to fifteen tiles on the shipped levels) is spread over them.
+    // (ten to fifteen tiles on the shipped levels, about 0.65 ms each on one
+    // core) is built over them.
     static constexpr int kPlanningFrames = 4;
-    // A tile takes about 0.65 ms on one core: four keep a frame's building
-    // under 3 ms, the frame under 4 ms with the search's queries.
-    static constexpr int kTilesPerFrame = 4;
     // After two seconds of real time: the camera frames the result and the
     // interface hears of it.
     void AnnounceEnd(bool win, bool reframeOnPlayer);

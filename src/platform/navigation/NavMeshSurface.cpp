@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/log/Log.hpp"
 #include "platform/navigation/detail/NavMeshData.hpp"
@@ -85,6 +86,18 @@ NavMeshSurface::TilesAhead NavMeshSurface::BuildTilesAhead(int maxTiles) {
     ahead.left = data->BuildAhead(NavigationDetail::BuildConfigOf(*this), input,
                                   std::max(0, maxTiles), Peers(), ahead.built);
     return ahead;
+}
+
+int NavMeshSurface::StartTilesAhead() {
+    if (!NavigationDetail::UsableSettings(*this)) return 0;
+    NavigationDetail::NavMeshInput input;
+    NavigationDetail::CollectNavMeshInput(NavigationDetail::CollectSettingsOf(*this), input);
+    if (!data) data = std::make_unique<NavMeshData>();
+    return data->StartAhead(NavigationDetail::BuildConfigOf(*this), std::move(input), Peers());
+}
+
+void NavMeshSurface::AwaitTilesAhead(int count) {
+    if (data) data->AwaitAhead(count);
 }
 
 std::vector<const NavMeshData*> NavMeshSurface::Peers() const {

@@ -97,6 +97,17 @@ public:
         int left = 0;  // still to build: 0 when BuildNavMesh would rasterise none
     };
     TilesAhead BuildTilesAhead(int maxTiles);
+    // Hands every tile the scene's input needs now and no cache holds to
+    // the build's worker threads (BuildThreads() - 1 of them) and returns at
+    // once with how many there are, so that the caller's frames go on while
+    // they are rasterised. The mesh stays as it is; the next BuildNavMesh
+    // takes them, waiting for those not finished yet, and gives the mesh it
+    // would have built without them.
+    int StartTilesAhead();
+    // Returns once at least `count` of the tiles last started are built,
+    // building some on the calling thread if it has to wait: a caller
+    // spreads the wait for a large rebuild over its frames this way.
+    void AwaitTilesAhead(int count);
     // Drops the mesh and every cached tile; the next build starts afresh
     // (save for the tiles it can take from another surface of the scene).
     void RemoveData();
@@ -121,7 +132,7 @@ public:
     std::vector<NavMeshEdge> OffMeshLinkSegments() const;
 
     // How many threads a build uses for the tiles it rasterises, the
-    // caller's included (at least 1; by default the machine's, up to 4). The
+    // caller's included (at least 1; by default the cores the process may run on, up to 4). The
     // mesh is the same whatever the number.
     static void SetBuildThreads(int count);
     static int BuildThreads();

@@ -452,6 +452,90 @@ TEST_F(IncrementalBuildTest, TilesBuiltAheadForAChangeUndoneKeepTheMeshsOwn) {
     EXPECT_EQ(surface->LastBuildStats().tilesRebuilt, 0);
 }
 
+TEST_F(IncrementalBuildTest, TilesStartedAheadGiveTheMeshOfABuildFromNothing) {
+    // With one thread the tiles wait for the caller; a crate moved after the
+    // start makes some of them stale, and the build rasterises those again.
+    struct Case {
+        int threads;
+        bool moveAfterStart;
+    };
+    const int threads = NavMeshSurface::BuildThreads();
+    for (const Case c : {Case{1, false}, Case{2, false}, Case{4, false}, Case{4, true}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.threads << " threads, moved after start " << c.moveAfterStart);
+        NavMeshSurface::SetBuildThreads(c.threads);
+        crates.clear();
+        engine.reset();
+        SetUp();  // a fresh level each time
+        ASSERT_TRUE(surface->BuildNavMesh());
+        const Snapshot before = Take();
+        const int tiles = surface->LastBuildStats().tiles;
+        ramp->SetActive(true);
+        crates[1]->transform().Translate({2.3f, 0, 1.1f});
+        link->gameObject().SetActive(false);
+
+        const int started = surface->StartTilesAhead();
+        ASSERT_GT(started, 2) << "the changes should need a few tiles";
+        surface->AwaitTilesAhead(started / 2);
+        const Snapshot meanwhile = Take();
+        EXPECT_EQ(meanwhile.edges, before.edges) << "the mesh changes only in a build";
+        EXPECT_EQ(meanwhile.corners, before.corners);
+        if (c.moveAfterStart) crates[4]->transform().Translate({0, 0, 2.5f});
+
+        ASSERT_TRUE(surface->BuildNavMesh());
+        const NavMeshBuildStats built = surface->LastBuildStats();
+        if (c.moveAfterStart) {
+            EXPECT_GT(built.tilesRebuilt, 0);
+            EXPECT_LT(built.tilesRebuilt, started);
+        } else {
+            EXPECT_EQ(built.tilesRebuilt, 0);
+            EXPECT_EQ(built.tilesReused, tiles);
+        }
+        const Snapshot ahead = Take();
+        surface->RemoveData();
+        ASSERT_TRUE(surface->BuildNavMesh());
+        const Snapshot fromNothing = Take();
+        EXPECT_EQ(ahead.edges, fromNothing.edges);
+        EXPECT_EQ(ahead.corners, fromNothing.corners);
+        EXPECT_EQ(ahead.statuses, fromNothing.statuses);
+    }
+    NavMeshSurface::SetBuildThreads(threads);
+}
+
+TEST_F(IncrementalBuildTest, TilesStartedAheadMayBeLeftUnfinished) {
+    ASSERT_TRUE(surface->BuildNavMesh());
+    const Snapshot before = Take();
+    EXPECT_EQ(surface->StartTilesAhead(), 0) << "nothing changed";
+    surface->AwaitTilesAhead(100);
+
+    ramp->SetActive(true);
+    crates[2]->transform().Translate({0.7f, 0, 0});
+    const int started = surface->StartTilesAhead();
+    ASSERT_GT(started, 0);
+    // Started again for the same scene: the first start's tiles are cached
+    // by then, so nothing is left to start.
+    EXPECT_EQ(surface->StartTilesAhead(), 0);
+    surface->AwaitTilesAhead(started + 10);
+    // Dropped while its tiles are being built: they are waited for, not
+    // left writing into a mesh that is gone.
+    crates[3]->transform().Translate({0, 0, 1.5f});
+    ASSERT_GT(surface->StartTilesAhead(), 0);
+    surface->RemoveData();
+    EXPECT_FALSE(surface->HasData());
+
+    ramp->SetActive(false);
+    crates[2]->transform().Translate({-0.7f, 0, 0});
+    crates[3]->transform().Translate({0, 0, -1.5f});
+    ASSERT_TRUE(surface->BuildNavMesh());
+    const Snapshot after = Take();
+    EXPECT_EQ(after.edges, before.edges);
+    EXPECT_EQ(after.corners, before.corners);
+    // And a surface destroyed with tiles on the workers.
+    crates[0]->transform().Translate({0, 0, 1.5f});
+    ASSERT_GT(surface->StartTilesAhead(), 0);
+    DestroyImmediate(&surface->gameObject());
+}
+
 TEST_F(IncrementalBuildTest, ThreadsBuildTheSameMeshAsOne) {
     ramp->SetActive(true);
     const int threads = NavMeshSurface::BuildThreads();

@@ -4,6 +4,9 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourNode.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -134,8 +137,18 @@ void ForEachTile(const dtNavMesh& nav, Visit&& visit) {
     }
 }
 
-std::atomic<int> buildThreads{
-    static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))};
+// The cores this process may run on: a process held to two cores by its
+// affinity mask must not start threads for every core of the machine, or
+// they crowd out the main thread they should be relieving.
+unsigned AvailableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    return std::thread::hardware_concurrency();
+}
+
+std::atomic<int> buildThreads{static_cast<int>(std::clamp(AvailableCores(), 1u, 4u))};
 
 }  // namespace
 
@@ -150,24 +163,14 @@ int BuildThreads() {
 std::vector<TileBuildResult> NavMeshData::BuildTiles(const TileBuildConfig& config,
                                                      const NavMeshInput& input,
                                                      const std::vector<PendingTile>& pending) {
-    // Each tile is built from its own input alone, so the results do not
-    // depend on which thread builds which tile, or how many there are.
-    std::vector<TileBuildResult> results(pending.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < pending.size();)
-            results[i] = BuildTile(config, input, pending[i].input);
-    };
     // A tile takes over half a millisecond, a thread's start a few dozen
-    // microseconds: one more tile is worth another thread.
+    // microseconds: one more tile is worth another thread. The caller builds
+    // one share itself.
     const std::size_t helpers = std::min(static_cast<std::size_t>(BuildThreads() - 1),
                                          pending.empty() ? 0 : pending.size() - 1);
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
-    return results;
+    TileJob job(config, input, pending, static_cast<int>(helpers));
+    job.Await(pending.size());
+    return std::move(job.Results());
 }
 
 NavMeshData::NavMeshData() : query(dtAllocNavMeshQuery()) {}
@@ -180,6 +183,7 @@ NavMeshData::~NavMeshData() {
 void NavMeshData::FreeMesh() {
     dtFreeNavMesh(mesh);
     mesh = nullptr;
+    meshTiles.clear();
 }
 
 const NavMeshData::CachedTile* NavMeshData::FindTile(const TileKey& key, std::uint64_t hash) const {
@@ -258,8 +262,7 @@ const NavMeshData::CachedTile* NavMeshData::FindTileHere(
     return nullptr;
 }
 
-NavMeshData::PendingTile NavMeshData::PendingOf(const NavMeshInput& input,
-                                                const PlannedTile& planned) {
+PendingTile NavMeshData::PendingOf(const NavMeshInput& input, const PlannedTile& planned) {
     PendingTile pending;
     pending.key = planned.key;
     pending.hash = planned.hash;
@@ -288,6 +291,7 @@ NavMeshData::PendingTile NavMeshData::PendingOf(const NavMeshInput& input,
 int NavMeshData::BuildAhead(const TileBuildConfig& config, const NavMeshInput& input, int maxTiles,
                             const std::vector<const NavMeshData*>& peers, int& builtCount) {
     builtCount = 0;
+    TakeAhead();
     ApplyConfig(config);
     if (input.sources.empty()) return 0;
     std::vector<PendingTile> pending;
@@ -303,19 +307,59 @@ int NavMeshData::BuildAhead(const TileBuildConfig& config, const NavMeshInput& i
     });
     std::vector<TileBuildResult> built = BuildTiles(config, input, pending);
     builtCount = static_cast<int>(pending.size());
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (built[i].failedStage) {
-            // Left to the build, which tries it again and reports the failure.
-            failedAhead.insert({pending[i].key, pending[i].hash});
-            continue;
-        }
-        // Behind the version in the mesh, which stays there until a build.
-        TileVersions& versions = tiles[pending[i].key];
-        if (versions.size() >= kVersionsPerTile) versions.pop_back();
-        versions.insert(versions.begin() + (versions.empty() ? 0 : 1),
-                        CachedTile{pending[i].hash, std::move(built[i].data)});
-    }
+    for (std::size_t i = 0; i < pending.size(); ++i) CacheAhead(pending[i], built[i]);
     return remaining;
+}
+
+void NavMeshData::CacheAhead(const PendingTile& tile, TileBuildResult& built) {
+    if (built.failedStage) {
+        // Left to the build, which tries it again and reports the failure.
+        failedAhead.insert({tile.key, tile.hash});
+        return;
+    }
+    // Behind the version in the mesh, which stays there until a build.
+    TileVersions& versions = tiles[tile.key];
+    if (versions.size() >= kVersionsPerTile) versions.pop_back();
+    versions.insert(versions.begin() + (versions.empty() ? 0 : 1),
+                    CachedTile{tile.hash, std::move(built.data)});
+}
+
+int NavMeshData::StartAhead(const TileBuildConfig& config, NavMeshInput&& input,
+                            const std::vector<const NavMeshData*>& peers) {
+    TakeAhead();
+    ApplyConfig(config);
+    if (input.sources.empty()) return 0;
+    auto next = std::make_unique<AheadBuild>();
+    next->config = config;
+    next->configHash = configHash;
+    next->input = std::move(input);
+    ForEachInputTile(config, next->input, [&](const PlannedTile& planned) {
+        if (FindTileHere(planned.key, planned.hash, peers) ||
+            failedAhead.count({planned.key, planned.hash}))
+            return;
+        next->tiles.push_back(PendingOf(next->input, planned));
+    });
+    if (next->tiles.empty()) return 0;
+    // The caller's thread goes on with its frames: the workers are the
+    // build's threads besides it.
+    next->job =
+        std::make_unique<TileJob>(next->config, next->input, next->tiles, BuildThreads() - 1);
+    ahead = std::move(next);
+    return static_cast<int>(ahead->tiles.size());
+}
+
+void NavMeshData::AwaitAhead(int count) {
+    if (ahead) ahead->job->Await(static_cast<std::size_t>(std::max(0, count)));
+}
+
+void NavMeshData::TakeAhead() {
+    if (!ahead) return;
+    const std::unique_ptr<AheadBuild> done = std::move(ahead);
+    done->job->Await(done->tiles.size());
+    // Tiles for other settings would never be asked for again.
+    if (done->configHash != configHash) return;
+    std::vector<TileBuildResult>& results = done->job->Results();
+    for (std::size_t i = 0; i < done->tiles.size(); ++i) CacheAhead(done->tiles[i], results[i]);
 }
 
 bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input,
@@ -323,6 +367,7 @@ bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input
                         NavMeshTileStore* store) {
     stats = {};
     stats.sources = static_cast<int>(input.sources.size());
+    TakeAhead();
     ApplyConfig(config);
     failedAhead.clear();
 
@@ -402,10 +447,6 @@ bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input
 }
 
 bool NavMeshData::AssembleMesh(const TileBuildConfig& config, NavMeshBuildStats& stats) {
-    // A fresh dtNavMesh every time: Detour's links between polygons then come
-    // out in the same order as after a build from nothing, and so do the
-    // searches' tie-breaks and the paths.
-    FreeMesh();
     int withPolys = 0, maxPolys = 1;
     for (const auto& [key, versions] : tiles) {
         const CachedTile& tile = versions.front();
@@ -417,6 +458,17 @@ bool NavMeshData::AssembleMesh(const TileBuildConfig& config, NavMeshBuildStats&
         stats.offMeshLinks += header->offMeshConCount;
     }
     stats.tilesWithPolygons = withPolys;
+    std::vector<std::pair<TileKey, std::uint64_t>> assembled;
+    assembled.reserve(tiles.size());
+    for (const auto& [key, versions] : tiles) assembled.emplace_back(key, versions.front().hash);
+    // The searches switch pieces on and back off, and the turn's first
+    // rebuild often finds nothing new: the same tiles give the same mesh.
+    if (mesh && assembled == meshTiles) return true;
+
+    // Else a fresh dtNavMesh: Detour's links between polygons then come out
+    // in the same order as after a build from nothing, and so do the
+    // searches' tie-breaks and the paths.
+    FreeMesh();
     if (withPolys == 0) return true;
 
     const int tileBits = Log2Ceil(withPolys), polyBits = Log2Ceil(maxPolys);
@@ -474,6 +526,7 @@ bool NavMeshData::AssembleMesh(const TileBuildConfig& config, NavMeshBuildStats&
         FreeMesh();
         return false;
     }
+    meshTiles = std::move(assembled);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "platform/navigation/NavMeshSurface.hpp"
 #include "platform/navigation/detail/NavMeshInput.hpp"
 #include "platform/navigation/detail/NavMeshTileBuilder.hpp"
+#include "platform/navigation/detail/NavMeshTileJob.hpp"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -33,7 +35,7 @@ struct QueryOptions {
 };
 
 // How many threads build the tiles of one surface that need building,
-// counting the caller's (at least 1; by default the machine's, up to 4).
+// counting the caller's (at least 1; by default the cores the process may run on, up to 4).
 void SetBuildThreads(int count);
 int BuildThreads();
 
@@ -56,6 +58,14 @@ public:
     // counts the tiles built now.
     int BuildAhead(const TileBuildConfig& config, const NavMeshInput& input, int maxTiles,
                    const std::vector<const NavMeshData*>& peers, int& built);
+    // Hands every tile `input` needs and no cache holds to worker threads
+    // and returns how many: they go into the cache when the next Build (or
+    // BuildAhead, or StartAhead) needs them, which waits for the ones still
+    // being built. Until then the mesh stays as it is.
+    int StartAhead(const TileBuildConfig& config, NavMeshInput&& input,
+                   const std::vector<const NavMeshData*>& peers);
+    // Returns once at least `count` of the tiles started are built.
+    void AwaitAhead(int count);
     bool HasMesh() const { return mesh != nullptr; }
 
     bool CalculatePath(const Vector3& from, const Vector3& to, const QueryOptions& options,
@@ -79,10 +89,14 @@ private:
     static constexpr std::size_t kVersionsPerTile = 4;
     using TileKey = std::pair<int, int>;  // (z, x): rows in order
 
-    struct PendingTile {
-        TileKey key;
-        std::uint64_t hash = 0;
-        TileInput input;
+    // The tiles handed to the workers by StartAhead, with the input they are
+    // built from; the job goes first, since it reads the rest.
+    struct AheadBuild {
+        TileBuildConfig config;
+        std::uint64_t configHash = 0;
+        NavMeshInput input;
+        std::vector<PendingTile> tiles;
+        std::unique_ptr<TileJob> job;
     };
     // A tile of the input: the sources that touch it (its border included),
     // the links starting in it, and the hash of both.
@@ -101,6 +115,10 @@ private:
     const CachedTile* FindTileHere(const TileKey& key, std::uint64_t hash,
                                    const std::vector<const NavMeshData*>& peers) const;
     static PendingTile PendingOf(const NavMeshInput& input, const PlannedTile& planned);
+    // Waits for the tiles started ahead and caches them.
+    void TakeAhead();
+    // A tile built ahead goes behind the version in the mesh.
+    void CacheAhead(const PendingTile& tile, TileBuildResult& built);
     static std::vector<TileBuildResult> BuildTiles(const TileBuildConfig& config,
                                                    const NavMeshInput& input,
                                                    const std::vector<PendingTile>& pending);
@@ -122,6 +140,10 @@ private:
     int polysPerTile = 0;
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
+    // What the mesh was assembled from, tile by tile: a build that comes to
+    // the same tiles keeps it as it is.
+    std::vector<std::pair<TileKey, std::uint64_t>> meshTiles;
+    std::unique_ptr<AheadBuild> ahead;
 };
 
 }  // namespace Platform::NavigationDetail
