@@ -327,6 +327,7 @@ void NavMeshData::CacheAhead(const PendingTile& tile, TileBuildResult& built) {
 int NavMeshData::StartAhead(const TileBuildConfig& config, NavMeshInput&& input,
                             const std::vector<const NavMeshData*>& peers) {
     TakeAhead();
+    retired.reset();
     ApplyConfig(config);
     if (input.sources.empty()) return 0;
     auto next = std::make_unique<AheadBuild>();
@@ -367,14 +368,14 @@ bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input
                         NavMeshTileStore* store) {
     stats = {};
     stats.sources = static_cast<int>(input.sources.size());
-    TakeAhead();
     ApplyConfig(config);
-    failedAhead.clear();
 
     linkOwners.clear();
     for (const InputLink& l : input.links) linkOwners[l.userId] = Ref<OffMeshLink>(l.owner);
 
     if (input.sources.empty()) {
+        ahead.reset();
+        failedAhead.clear();
         tiles.clear();
         FreeMesh();
         stats.succeeded = true;
@@ -404,7 +405,7 @@ bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input
             if (version.hash != versions.front().hash) versions.push_back(std::move(version));
         }
     };
-    std::vector<PendingTile> pending;
+    std::vector<PlannedTile> misses;
     ForEachInputTile(config, input, [&](const PlannedTile& planned) {
         ++stats.tiles;
         const TileKey& key = planned.key;
@@ -426,21 +427,56 @@ bool NavMeshData::Build(const TileBuildConfig& config, const NavMeshInput& input
             ++stats.tilesStored;
             return;
         }
-        ++stats.tilesRebuilt;
-        pending.push_back(PendingOf(input, planned));
+        misses.push_back(planned);
     });
-    std::vector<TileBuildResult> built = BuildTiles(config, input, pending);
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        const TileKey& key = pending[i].key;
-        if (built[i].failedStage) {
-            // Not cached: the next build tries the tile again.
-            stats.failures.push_back(
-                {key.second, key.first, built[i].failedStage, std::move(built[i].detail)});
-            continue;
+    auto rasterise = [&](const std::vector<PlannedTile>& planned) {
+        std::vector<PendingTile> pending;
+        pending.reserve(planned.size());
+        for (const PlannedTile& p : planned) pending.push_back(PendingOf(input, p));
+        stats.tilesRebuilt += static_cast<int>(pending.size());
+        std::vector<TileBuildResult> built = BuildTiles(config, input, pending);
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            const TileKey& key = pending[i].key;
+            if (built[i].failedStage) {
+                // Not cached: the next build tries the tile again.
+                stats.failures.push_back(
+                    {key.second, key.first, built[i].failedStage, std::move(built[i].detail)});
+                continue;
+            }
+            if (store) store->Add(key.second, key.first, pending[i].hash, built[i].data);
+            keep(key, CachedTile{pending[i].hash, std::move(built[i].data)});
         }
-        if (store) store->Add(key.second, key.first, pending[i].hash, built[i].data);
-        keep(key, CachedTile{pending[i].hash, std::move(built[i].data)});
+    };
+    // Tiles started ahead are waited for when the build needs one of them,
+    // after it has rasterised the others meanwhile; else they are left to
+    // finish on their own: the scene moved on since their start.
+    std::vector<PlannedTile> held;
+    if (ahead) {
+        const auto begin = std::stable_partition(
+            misses.begin(), misses.end(),
+            [&](const PlannedTile& m) { return !ahead->Holds(m.key, m.hash); });
+        held.assign(std::make_move_iterator(begin), std::make_move_iterator(misses.end()));
+        misses.erase(begin, misses.end());
+        if (held.empty()) {
+            ahead->job->Stop();
+            retired = std::move(ahead);
+        }
     }
+    rasterise(misses);
+    if (!held.empty()) {
+        TakeAhead();
+        std::vector<PlannedTile> failed;
+        for (const PlannedTile& planned : held) {
+            if (CachedTile* own = const_cast<CachedTile*>(FindTile(planned.key, planned.hash))) {
+                keep(planned.key, std::move(*own));
+                ++stats.tilesReused;
+            } else {
+                failed.push_back(planned);  // tried again, for the failure to be reported
+            }
+        }
+        rasterise(failed);
+    }
+    failedAhead.clear();
     tiles = std::move(next);
     stats.succeeded = AssembleMesh(config, stats) && stats.failures.empty();
     return stats.succeeded;

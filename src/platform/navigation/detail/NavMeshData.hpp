@@ -97,6 +97,12 @@ private:
         NavMeshInput input;
         std::vector<PendingTile> tiles;
         std::unique_ptr<TileJob> job;
+
+        bool Holds(const TileKey& key, std::uint64_t hash) const {
+            for (const PendingTile& t : tiles)
+                if (t.key == key && t.hash == hash) return true;
+            return false;
+        }
     };
     // A tile of the input: the sources that touch it (its border included),
     // the links starting in it, and the hash of both.
@@ -144,6 +150,9 @@ private:
     // the same tiles keeps it as it is.
     std::vector<std::pair<TileKey, std::uint64_t>> meshTiles;
     std::unique_ptr<AheadBuild> ahead;
+    // Started ahead for a scene that moved on before the build: its threads
+    // finish the tiles they hold, out of the way of the builds.
+    std::unique_ptr<AheadBuild> retired;
 };
 
 }  // namespace Platform::NavigationDetail

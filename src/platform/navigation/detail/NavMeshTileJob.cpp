@@ -14,11 +14,13 @@ TileJob::TileJob(const TileBuildConfig& config, const NavMeshInput& input,
 }
 
 TileJob::~TileJob() {
-    {
-        std::lock_guard lock(mutex);
-        stopping = true;
-    }
+    Stop();
     for (std::thread& t : threads) t.join();
+}
+
+void TileJob::Stop() {
+    std::lock_guard lock(mutex);
+    stopping = true;
 }
 
 bool TileJob::BuildNext() {
@@ -54,9 +56,10 @@ void TileJob::Await(std::size_t count) {
         }
         if (!BuildNext()) break;
     }
-    // Every tile is started: the ones still wanted are on the workers.
+    // Every tile is started (or the job stopped): the ones still wanted are
+    // on the workers.
     std::unique_lock lock(mutex);
-    finished.wait(lock, [&] { return built >= count; });
+    finished.wait(lock, [&] { return built >= count || built == next; });
 }
 
 }  // namespace Platform::NavigationDetail

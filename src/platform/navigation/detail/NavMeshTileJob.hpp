@@ -35,6 +35,8 @@ public:
     TileJob& operator=(const TileJob&) = delete;
 
     std::size_t Size() const { return tiles.size(); }
+    // Hands out no more tiles; those being built are finished.
+    void Stop();
     // Returns once at least `count` tiles (all at most) are built, building
     // tiles on the calling thread while any is still to be started: a
     // caller that has to wait might as well help.
