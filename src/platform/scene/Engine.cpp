@@ -165,8 +165,10 @@ void Engine::RemoveFromUpdateList(Component& c) {
     if (c.updateSlot < 0) return;
     updateList[static_cast<std::size_t>(c.updateSlot)] = nullptr;
     c.updateSlot = -1;
+    // Closed up by the next walk over the list: a subtree torn down outside
+    // the frame loop leaves many holes, and closing each one at once would
+    // move the whole list every time.
     updateListDirty = true;
-    if (iterating == 0) CompactUpdateList();
 }
 
 void Engine::CompactUpdateList() {

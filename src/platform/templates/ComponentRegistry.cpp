@@ -1,9 +1,11 @@
 #include "platform/templates/ComponentRegistry.hpp"
 
-#include <map>
 #include <mutex>
 #include <shared_mutex>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/scene/TypeName.hpp"
 
@@ -11,9 +13,17 @@ namespace Platform {
 
 namespace {
 
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+        return std::hash<std::string_view>{}(name);
+    }
+};
+
 struct Registry {
     std::shared_mutex mutex;
-    std::map<std::string, ComponentRegistry::Entry, std::less<>> entries;
+    // Every object of every template asks here for each of its components.
+    std::unordered_map<std::string, ComponentRegistry::Entry, NameHash, std::equal_to<>> entries;
 };
 
 Registry& Instance() {
@@ -21,13 +31,13 @@ Registry& Instance() {
     return registry;
 }
 
-bool Find(std::string_view name, ComponentRegistry::Entry& out) {
+// An entry is never changed nor removed once registered, and a node of the
+// map stays where it is while others are added: it may be used unlocked.
+const ComponentRegistry::Entry* Find(std::string_view name) {
     Registry& registry = Instance();
     std::shared_lock lock(registry.mutex);
     const auto it = registry.entries.find(name);
-    if (it == registry.entries.end()) return false;
-    out = it->second;
-    return true;
+    return it == registry.entries.end() ? nullptr : &it->second;
 }
 
 }  // namespace
@@ -53,17 +63,23 @@ bool ComponentRegistry::Has(std::string_view name) {
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
-    Entry entry;
-    if (!Find(name, entry)) return nullptr;
-    return entry.create();
+    const Entry* entry = Find(name);
+    return entry ? entry->create() : nullptr;
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name, FieldReader& fields) {
-    Entry entry;
-    if (!Find(name, entry)) fields.Fail("type", "unknown component type");
-    std::unique_ptr<Component> component = entry.create();
-    if (entry.read) entry.read(*component, fields);
-    fields.CheckAllRead();
+    const Entry* entry = Find(name);
+    if (!entry) fields.Fail("type", "unknown component type");
+    std::unique_ptr<Component> component = entry->create();
+    if (entry->read) entry->read(*component, fields);
+    if (!fields.AllRead()) {
+        // Read once more, into a copy nobody keeps, noting the keys it knows,
+        // so that the message can name the one a misspelt field meant.
+        std::vector<PendingReference> discarded;
+        FieldReader noting = fields.NotingKeys(discarded);
+        if (entry->read) entry->read(*entry->create(), noting);
+        noting.CheckAllRead();
+    }
     return component;
 }
 

@@ -132,18 +132,31 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 
 FieldReader::FieldReader(const TemplateComponent& component, const std::string& objectPath,
                          GameObject& owner, std::vector<PendingReference>& references)
-    : component(component),
-      objectPath(objectPath),
-      owner(owner),
-      references(references),
-      taken(component.fields.size(), false) {}
+    : component(component), objectPath(objectPath), owner(owner), references(references) {
+    if (component.fields.size() > kInlineFields)
+        takenMore.assign(component.fields.size() - kInlineFields, false);
+}
+
+FieldReader FieldReader::NotingKeys(std::vector<PendingReference>& discarded) const {
+    FieldReader noting(component, objectPath, owner, discarded);
+    noting.noteAsked = true;
+    return noting;
+}
+
+void FieldReader::MarkTaken(std::size_t field) {
+    if (IsTaken(field)) return;
+    ++takenCount;
+    if (field < kInlineFields)
+        takenInline |= std::uint64_t{1} << field;
+    else
+        takenMore[field - kInlineFields] = true;
+}
 
 const TemplateField* FieldReader::Take(std::string_view key) {
-    if (takenCount < component.fields.size()) asked.emplace_back(key);
+    if (noteAsked) asked.emplace_back(key);
     for (std::size_t i = 0; i < component.fields.size(); ++i)
         if (component.fields[i].name == key) {
-            if (!taken[i]) ++takenCount;
-            taken[i] = true;
+            MarkTaken(i);
             return &component.fields[i];
         }
     return nullptr;
@@ -175,7 +188,7 @@ void FieldReader::FailMissing(std::string_view key) const {
 
 void FieldReader::CheckAllRead() const {
     for (std::size_t i = 0; i < component.fields.size(); ++i) {
-        if (taken[i]) continue;
+        if (IsTaken(i)) continue;
         const TemplateField& f = component.fields[i];
         std::string reason = "unknown field";
         const std::string* best = nullptr;

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -173,8 +174,17 @@ public:
     const std::string& ObjectPath() const { return objectPath; }
     const std::string& ComponentType() const { return component.type; }
 
-    // After Read: every authored field must have been asked for.
+    // True once every authored field was asked for.
+    bool AllRead() const { return takenCount == component.fields.size(); }
+    // After Read: every authored field must have been asked for. A reader
+    // that notes its keys (NotingKeys) also suggests a known key for a field
+    // nobody read.
     void CheckAllRead() const;
+    // A fresh reader of the same fields that notes every key asked of it.
+    // Noting costs an allocation per key and only serves the message for a
+    // misspelt field, so a component is read that way only once a plain read
+    // left a field unread. Its references go to `discarded`.
+    FieldReader NotingKeys(std::vector<PendingReference>& discarded) const;
 
     // Binds every reference once the tree is complete; throws TemplateError
     // for the first one that leads nowhere.
@@ -213,14 +223,24 @@ private:
         Fail(f, "expected one of " + expected + ", got " + FieldValues::Describe(json));
     }
 
+    bool IsTaken(std::size_t field) const {
+        return field < kInlineFields ? (takenInline >> field & 1u) != 0
+                                     : takenMore[field - kInlineFields];
+    }
+    void MarkTaken(std::size_t field);
+
+    // A component has a handful of authored fields: their marks fit a word.
+    static constexpr std::size_t kInlineFields = 64;
+
     const TemplateComponent& component;
     const std::string& objectPath;
     GameObject& owner;
     std::vector<PendingReference>& references;
-    // The keys Read asked for, authored or not, to suggest one for a field
-    // nobody read; once every authored field is read there is none to find.
+    bool noteAsked = false;
+    // With noteAsked: the keys Read asked for, authored or not.
     std::vector<std::string> asked;
-    std::vector<bool> taken;  // per authored field
+    std::uint64_t takenInline = 0;  // per authored field, the first kInlineFields
+    std::vector<bool> takenMore;    // the rest
     std::size_t takenCount = 0;
 };
 

@@ -133,6 +133,29 @@ TEST_F(LifecycleTest, ObjectDestroyingItselfInUpdateIsSafeAndOthersStillUpdate) 
     EXPECT_EQ(engine->Scenes().ActiveScene().RootCount(), 1u);
 }
 
+TEST_F(LifecycleTest, UpdatesFollowEnableOrderAcrossChangesBetweenFrames) {
+    // Changes made outside the frame loop (a scene torn down, objects
+    // switched off and on) leave the update order as the enable order.
+    std::vector<Recorder*> r;
+    for (const char* tag : {"a", "b", "c", "d", "e"}) {
+        r.push_back(Create(tag)->AddComponent<Recorder>(tag));
+        r.back()->logUpdates = true;
+    }
+    StepFrames(1);
+    r[1]->SetEnabled(false);
+    engine->DestroyImmediate(&r[2]->gameObject());
+    r[3]->gameObject().SetActive(false);
+    r[1]->SetEnabled(true);
+    auto* f = Create("f")->AddComponent<Recorder>("f");
+    f->logUpdates = true;
+    r[3]->gameObject().SetActive(true);
+    journal.clear();
+    StepFrames(1);
+    EXPECT_EQ(journal, (Journal{"f.Start", "a.Update", "e.Update", "b.Update", "f.Update",
+                                "d.Update", "a.LateUpdate", "e.LateUpdate", "b.LateUpdate",
+                                "f.LateUpdate", "d.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, HooksThatDestroySiblingsDoNotDerailTheWalk) {
     // The first child's hooks destroy the second child outright.
     struct Killer : Component {
