@@ -23,7 +23,7 @@ std::string JsonFile::ReadText(const std::filesystem::path& file, const JsonRead
                                 EFBIG);
         throw JsonFileError(file, "cannot read the file: " + error.Reason(), error.ErrorNumber());
     }
-    return std::string(bytes.begin(), bytes.end());
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 nlohmann::json JsonFile::Read(const std::filesystem::path& file, const JsonReadOptions& options) {

@@ -16,8 +16,10 @@ std::string KeyOf(const std::filesystem::path& file, const JsonReadOptions& opti
 }  // namespace
 
 JsonFileCache& JsonFileCache::Shared() {
-    static JsonFileCache shared(kSharedKeptBytes);
-    return shared;
+    // Never destroyed: freeing every kept tree one node at a time would only
+    // delay the process's end, which gives the memory back at once.
+    static JsonFileCache* const shared = new JsonFileCache(kSharedKeptBytes);
+    return *shared;
 }
 
 std::shared_ptr<const nlohmann::json> JsonFileCache::Read(const std::filesystem::path& file,

@@ -55,6 +55,12 @@ public:
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
     // Takes ownership of a detached object as the last child.
     GameObject* AddChild(std::unique_ptr<GameObject> child);
+    // Room for this many children and components, for a builder that knows
+    // the shape beforehand.
+    void Reserve(std::size_t childCount, std::size_t componentCount) {
+        children.reserve(childCount);
+        components.reserve(componentCount);
+    }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {

@@ -26,6 +26,7 @@ private:
         object->transform().SetLocalRotation(node.rotation);
         object->transform().SetLocalScale(node.scale);
         object->SetActive(node.active);
+        object->Reserve(node.children.size(), node.components.size());
         for (const TemplateComponent& entry : node.components) {
             FieldReader fields(entry, node.objectPath, *object, references);
             std::unique_ptr<Component> component = ComponentRegistry::Create(entry.type, fields);

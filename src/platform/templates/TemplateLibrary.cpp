@@ -55,8 +55,9 @@ private:
 };
 
 SharedTemplates& Shared() {
-    static SharedTemplates shared;
-    return shared;
+    // Never destroyed, like the file cache: the process's end frees it whole.
+    static SharedTemplates* const shared = new SharedTemplates;
+    return *shared;
 }
 
 }  // namespace
