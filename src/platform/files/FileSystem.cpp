@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -79,21 +80,25 @@ Bytes FileSystem::ReadFile(const std::filesystem::path& path, std::size_t maxByt
     const auto reported = static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0);
     if (reported > maxBytes) throw FileError("Cannot read", path, EFBIG);
 
-    Bytes bytes;
-    bytes.reserve(static_cast<std::size_t>(reported));
-    std::uint8_t chunk[64 * 1024];
+    // Read straight into the result, with a byte to spare so that the end
+    // of a file of the size it reported shows without growing.
+    constexpr std::size_t kLeastRoom = 64 * 1024;
+    Bytes bytes(static_cast<std::size_t>(reported) + 1);
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
+        if (filled == bytes.size()) bytes.resize(filled + std::max(filled / 2, kLeastRoom));
+        const ssize_t got = ::read(file.Get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
             if (errno == EINTR) continue;
             throw FileError("Cannot read", path, errno);
         }
         if (got == 0) break;
         // The size can change under us; the limit holds for what is read.
-        if (static_cast<std::size_t>(got) > maxBytes - bytes.size())
+        if (static_cast<std::size_t>(got) > maxBytes - filled)
             throw FileError("Cannot read", path, EFBIG);
-        bytes.insert(bytes.end(), chunk, chunk + got);
+        filled += static_cast<std::size_t>(got);
     }
+    bytes.resize(filled);
     return bytes;
 }
 

@@ -70,6 +70,27 @@ TEST_F(FileSystemTest, ReadHonoursItsSizeLimit) {
     EXPECT_TRUE(FileSystem::ReadFile(file).empty());
 }
 
+TEST_F(FileSystemTest, ReadReturnsEveryByteWhateverTheSize) {
+    // Around the sizes where the read buffer ends or grows.
+    for (const std::size_t size : {std::size_t{1}, std::size_t{65535}, std::size_t{65536},
+                                   std::size_t{65537}, std::size_t{300000}}) {
+        Bytes content(size);
+        for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<std::uint8_t>(i * 7 + 3);
+        const auto file = At("blob");
+        WriteBytes(file, content);
+        EXPECT_EQ(FileSystem::ReadFile(file), content) << size << " bytes";
+        EXPECT_EQ(FileSystem::ReadFile(file, size), content) << size << " bytes, at the limit";
+    }
+}
+
+TEST_F(FileSystemTest, ReadTakesWhatAFileHoldsBeyondTheSizeItReports) {
+    // The kernel's status files report a size of zero.
+    const Bytes status = FileSystem::ReadFile("/proc/self/status");
+    const std::string text(status.begin(), status.end());
+    EXPECT_EQ(text.rfind("Name:", 0), 0u) << text.substr(0, 40);
+    EXPECT_NE(text.find("VmRSS:"), std::string::npos);
+}
+
 TEST_F(FileSystemTest, ExistsAndRemoveTreatAMissingPathAsAbsent) {
     const auto file = At("here");
     WriteBytes(file, {1});
