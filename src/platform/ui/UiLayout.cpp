@@ -103,9 +103,9 @@ void Collect(GameObject& node, const UiParts& parts, const Mapping& map, const S
         if (state.batch >= 0)
             for (Graphic* g : parts.graphics)
                 if (g->Enabled())
-                    walk.frame->batches[state.batch].elements.push_back(
-                        {Ref<Graphic>(g), rect, map.scale, walk.canvasScale, state.alpha,
-                         state.blocks, state.clip});
+                    walk.frame->batches[state.batch].Place(
+                        *g, {nullptr, 0, rect, map.scale, walk.canvasScale, state.alpha,
+                             state.blocks, state.clip});
     }
     for (std::size_t i = 0; i < node.ChildCount(); ++i)
         Visit(*node.Child(i), map, min, size, state, walk);
@@ -113,29 +113,48 @@ void Collect(GameObject& node, const UiParts& parts, const Mapping& map, const S
 
 }  // namespace
 
+void UiCanvasBatch::Place(Graphic& graphic, const UiElement& values) {
+    if (filled == elements.size()) elements.emplace_back();
+    UiElement& e = elements[filled++];
+    // Instance ids are never reused: the same id is the same live graphic.
+    if (e.graphicId != graphic.InstanceId()) {
+        e.graphic = Ref<Graphic>(&graphic);
+        e.graphicId = graphic.InstanceId();
+    }
+    e.rect = values.rect;
+    e.scale = values.scale;
+    e.canvasScale = values.canvasScale;
+    e.alpha = values.alpha;
+    e.blocksRaycasts = values.blocksRaycasts;
+    e.clip = values.clip;
+}
+
 void UiFrame::Clear() {
     for (UiCanvasBatch& batch : batches) {
-        batch.elements.clear();
-        spare.push_back(std::move(batch.elements));
+        const auto at = static_cast<std::size_t>(batch.sequence);
+        if (spare.size() <= at) spare.resize(at + 1);
+        spare[at] = std::move(batch.elements);
     }
     batches.clear();
     clips.clear();
 }
 
 UiCanvasBatch& UiFrame::AddBatch() {
+    const std::size_t at = batches.size();
     UiCanvasBatch& batch = batches.emplace_back();
-    if (!spare.empty()) {
-        batch.elements = std::move(spare.back());
-        spare.pop_back();
-    }
+    if (at < spare.size()) batch.elements = std::move(spare[at]);
     return batch;
 }
 
 void UiFrame::Sort() {
-    std::stable_sort(
-        batches.begin(), batches.end(), [](const UiCanvasBatch& a, const UiCanvasBatch& b) {
-            return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.sequence < b.sequence;
-        });
+    for (UiCanvasBatch& batch : batches) batch.elements.resize(batch.filled);
+    const auto before = [](const UiCanvasBatch& a, const UiCanvasBatch& b) {
+        return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.sequence < b.sequence;
+    };
+    // Most frames the canvases are in order already; sorting would still
+    // take a buffer.
+    if (!std::is_sorted(batches.begin(), batches.end(), before))
+        std::stable_sort(batches.begin(), batches.end(), before);
 }
 
 void UiLayout::Run(Canvas& root, UiFrame* frame, UiPartsCache& cache) {
