@@ -148,13 +148,18 @@ UiCanvasBatch& UiFrame::AddBatch() {
 
 void UiFrame::Sort() {
     for (UiCanvasBatch& batch : batches) batch.elements.resize(batch.filled);
+    // A handful of canvases, mostly in order already: an insertion sort keeps
+    // equal sort orders in hierarchy order and needs no buffer.
     const auto before = [](const UiCanvasBatch& a, const UiCanvasBatch& b) {
         return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.sequence < b.sequence;
     };
-    // Most frames the canvases are in order already; sorting would still
-    // take a buffer.
-    if (!std::is_sorted(batches.begin(), batches.end(), before))
-        std::stable_sort(batches.begin(), batches.end(), before);
+    for (std::size_t i = 1; i < batches.size(); ++i) {
+        if (!before(batches[i], batches[i - 1])) continue;
+        UiCanvasBatch moving = std::move(batches[i]);
+        std::size_t j = i;
+        for (; j > 0 && before(moving, batches[j - 1]); --j) batches[j] = std::move(batches[j - 1]);
+        batches[j] = std::move(moving);
+    }
 }
 
 void UiLayout::Run(Canvas& root, UiFrame* frame, UiPartsCache& cache) {
@@ -203,37 +208,51 @@ float UiLayout::PreferredHeight(const GameObject& object, const Vector2& parentS
 }
 
 const UiParts& UiPartsCache::Of(const GameObject& object) {
-    auto [it, added] = entries.try_emplace(&object);
-    Entry& e = it->second;
-    e.used = true;
+    // The pass asks in the same order every frame: the entry asked for at
+    // this point last frame is most likely the one, and costs no hashing.
+    Entry* e = nullptr;
+    if (asked < order.size() && order[asked].first == &object) {
+        e = order[asked].second;
+    } else {
+        auto [it, added] = entries.try_emplace(&object);
+        e = &it->second;
+        if (added) e->fresh = true;
+        if (asked < order.size())
+            order[asked] = {&object, e};
+        else
+            order.emplace_back(&object, e);
+    }
+    ++asked;
+    e->used = true;
     const std::size_t n = object.ComponentCount();
-    bool same = !added && e.ids.size() == n;
+    bool same = !e->fresh && e->ids.size() == n;
     for (std::size_t i = 0; same && i < n; ++i) {
         const Component* c = object.ComponentAt(i);
-        same = (c->IsAlive() ? c->InstanceId() : 0) == e.ids[i];
+        same = (c->IsAlive() ? c->InstanceId() : 0) == e->ids[i];
     }
-    if (same) return e.parts;
-    e.parts = {};
-    e.ids.clear();
+    if (same) return e->parts;
+    e->fresh = false;
+    e->parts = {};
+    e->ids.clear();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = object.ComponentAt(i);
         // Destroyed at the end of the frame: still listed, no longer alive.
-        e.ids.push_back(c->IsAlive() ? c->InstanceId() : 0);
+        e->ids.push_back(c->IsAlive() ? c->InstanceId() : 0);
         if (!c->IsAlive()) continue;
-        if (auto* rt = dynamic_cast<RectTransform*>(c); rt && !e.parts.rect)
-            e.parts.rect = rt;
+        if (auto* rt = dynamic_cast<RectTransform*>(c); rt && !e->parts.rect)
+            e->parts.rect = rt;
         else if (auto* g = dynamic_cast<Graphic*>(c))
-            e.parts.graphics.push_back(g);
-        else if (auto* cv = dynamic_cast<Canvas*>(c); cv && !e.parts.canvas)
-            e.parts.canvas = cv;
-        else if (auto* cg = dynamic_cast<CanvasGroup*>(c); cg && !e.parts.group)
-            e.parts.group = cg;
-        else if (auto* m = dynamic_cast<RectMask*>(c); m && !e.parts.mask)
-            e.parts.mask = m;
-        else if (auto* l = dynamic_cast<VerticalLayoutGroup*>(c); l && !e.parts.layout)
-            e.parts.layout = l;
+            e->parts.graphics.push_back(g);
+        else if (auto* cv = dynamic_cast<Canvas*>(c); cv && !e->parts.canvas)
+            e->parts.canvas = cv;
+        else if (auto* cg = dynamic_cast<CanvasGroup*>(c); cg && !e->parts.group)
+            e->parts.group = cg;
+        else if (auto* m = dynamic_cast<RectMask*>(c); m && !e->parts.mask)
+            e->parts.mask = m;
+        else if (auto* l = dynamic_cast<VerticalLayoutGroup*>(c); l && !e->parts.layout)
+            e->parts.layout = l;
     }
-    return e.parts;
+    return e->parts;
 }
 
 void UiPartsCache::Sweep() {
@@ -245,6 +264,10 @@ void UiPartsCache::Sweep() {
             ++it;
         }
     }
+    // Only what was asked for since the last sweep is still there; an object
+    // forgotten now may come back at the same address as another one.
+    order.resize(std::min(order.size(), asked));
+    asked = 0;
 }
 
 }  // namespace Platform

@@ -43,8 +43,12 @@ private:
         UiParts parts;
         std::vector<std::uint64_t> ids;
         bool used = true;
+        bool fresh = false;  // not looked at yet
     };
     std::unordered_map<const GameObject*, Entry> entries;
+    // The entries in the order they were asked for since the last sweep.
+    std::vector<std::pair<const GameObject*, Entry*>> order;
+    std::size_t asked = 0;
 };
 
 struct UiElement {
