@@ -103,9 +103,9 @@ void Collect(GameObject& node, const UiParts& parts, const Mapping& map, const S
         if (state.batch >= 0)
             for (Graphic* g : parts.graphics)
                 if (g->Enabled())
-                    walk.frame->batches[state.batch].elements.push_back(
-                        {Ref<Graphic>(g), rect, map.scale, walk.canvasScale, state.alpha,
-                         state.blocks, state.clip});
+                    walk.frame->batches[state.batch].Place(
+                        *g, {nullptr, 0, rect, map.scale, walk.canvasScale, state.alpha,
+                             state.blocks, state.clip});
     }
     for (std::size_t i = 0; i < node.ChildCount(); ++i)
         Visit(*node.Child(i), map, min, size, state, walk);
@@ -113,29 +113,53 @@ void Collect(GameObject& node, const UiParts& parts, const Mapping& map, const S
 
 }  // namespace
 
+void UiCanvasBatch::Place(Graphic& graphic, const UiElement& values) {
+    if (filled == elements.size()) elements.emplace_back();
+    UiElement& e = elements[filled++];
+    // Instance ids are never reused: the same id is the same live graphic.
+    if (e.graphicId != graphic.InstanceId()) {
+        e.graphic = Ref<Graphic>(&graphic);
+        e.graphicId = graphic.InstanceId();
+    }
+    e.rect = values.rect;
+    e.scale = values.scale;
+    e.canvasScale = values.canvasScale;
+    e.alpha = values.alpha;
+    e.blocksRaycasts = values.blocksRaycasts;
+    e.clip = values.clip;
+}
+
 void UiFrame::Clear() {
     for (UiCanvasBatch& batch : batches) {
-        batch.elements.clear();
-        spare.push_back(std::move(batch.elements));
+        const auto at = static_cast<std::size_t>(batch.sequence);
+        if (spare.size() <= at) spare.resize(at + 1);
+        spare[at] = std::move(batch.elements);
     }
     batches.clear();
     clips.clear();
 }
 
 UiCanvasBatch& UiFrame::AddBatch() {
+    const std::size_t at = batches.size();
     UiCanvasBatch& batch = batches.emplace_back();
-    if (!spare.empty()) {
-        batch.elements = std::move(spare.back());
-        spare.pop_back();
-    }
+    if (at < spare.size()) batch.elements = std::move(spare[at]);
     return batch;
 }
 
 void UiFrame::Sort() {
-    std::stable_sort(
-        batches.begin(), batches.end(), [](const UiCanvasBatch& a, const UiCanvasBatch& b) {
-            return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.sequence < b.sequence;
-        });
+    for (UiCanvasBatch& batch : batches) batch.elements.resize(batch.filled);
+    // A handful of canvases, mostly in order already: an insertion sort keeps
+    // equal sort orders in hierarchy order and needs no buffer.
+    const auto before = [](const UiCanvasBatch& a, const UiCanvasBatch& b) {
+        return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.sequence < b.sequence;
+    };
+    for (std::size_t i = 1; i < batches.size(); ++i) {
+        if (!before(batches[i], batches[i - 1])) continue;
+        UiCanvasBatch moving = std::move(batches[i]);
+        std::size_t j = i;
+        for (; j > 0 && before(moving, batches[j - 1]); --j) batches[j] = std::move(batches[j - 1]);
+        batches[j] = std::move(moving);
+    }
 }
 
 void UiLayout::Run(Canvas& root, UiFrame* frame, UiPartsCache& cache) {
@@ -184,37 +208,51 @@ float UiLayout::PreferredHeight(const GameObject& object, const Vector2& parentS
 }
 
 const UiParts& UiPartsCache::Of(const GameObject& object) {
-    auto [it, added] = entries.try_emplace(&object);
-    Entry& e = it->second;
-    e.used = true;
+    // The pass asks in the same order every frame: the entry asked for at
+    // this point last frame is most likely the one, and costs no hashing.
+    Entry* e = nullptr;
+    if (asked < order.size() && order[asked].first == &object) {
+        e = order[asked].second;
+    } else {
+        auto [it, added] = entries.try_emplace(&object);
+        e = &it->second;
+        if (added) e->fresh = true;
+        if (asked < order.size())
+            order[asked] = {&object, e};
+        else
+            order.emplace_back(&object, e);
+    }
+    ++asked;
+    e->used = true;
     const std::size_t n = object.ComponentCount();
-    bool same = !added && e.ids.size() == n;
+    bool same = !e->fresh && e->ids.size() == n;
     for (std::size_t i = 0; same && i < n; ++i) {
         const Component* c = object.ComponentAt(i);
-        same = (c->IsAlive() ? c->InstanceId() : 0) == e.ids[i];
+        same = (c->IsAlive() ? c->InstanceId() : 0) == e->ids[i];
     }
-    if (same) return e.parts;
-    e.parts = {};
-    e.ids.clear();
+    if (same) return e->parts;
+    e->fresh = false;
+    e->parts = {};
+    e->ids.clear();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = object.ComponentAt(i);
         // Destroyed at the end of the frame: still listed, no longer alive.
-        e.ids.push_back(c->IsAlive() ? c->InstanceId() : 0);
+        e->ids.push_back(c->IsAlive() ? c->InstanceId() : 0);
         if (!c->IsAlive()) continue;
-        if (auto* rt = dynamic_cast<RectTransform*>(c); rt && !e.parts.rect)
-            e.parts.rect = rt;
+        if (auto* rt = dynamic_cast<RectTransform*>(c); rt && !e->parts.rect)
+            e->parts.rect = rt;
         else if (auto* g = dynamic_cast<Graphic*>(c))
-            e.parts.graphics.push_back(g);
-        else if (auto* cv = dynamic_cast<Canvas*>(c); cv && !e.parts.canvas)
-            e.parts.canvas = cv;
-        else if (auto* cg = dynamic_cast<CanvasGroup*>(c); cg && !e.parts.group)
-            e.parts.group = cg;
-        else if (auto* m = dynamic_cast<RectMask*>(c); m && !e.parts.mask)
-            e.parts.mask = m;
-        else if (auto* l = dynamic_cast<VerticalLayoutGroup*>(c); l && !e.parts.layout)
-            e.parts.layout = l;
+            e->parts.graphics.push_back(g);
+        else if (auto* cv = dynamic_cast<Canvas*>(c); cv && !e->parts.canvas)
+            e->parts.canvas = cv;
+        else if (auto* cg = dynamic_cast<CanvasGroup*>(c); cg && !e->parts.group)
+            e->parts.group = cg;
+        else if (auto* m = dynamic_cast<RectMask*>(c); m && !e->parts.mask)
+            e->parts.mask = m;
+        else if (auto* l = dynamic_cast<VerticalLayoutGroup*>(c); l && !e->parts.layout)
+            e->parts.layout = l;
     }
-    return e.parts;
+    return e->parts;
 }
 
 void UiPartsCache::Sweep() {
@@ -226,6 +264,10 @@ void UiPartsCache::Sweep() {
             ++it;
         }
     }
+    // Only what was asked for since the last sweep is still there; an object
+    // forgotten now may come back at the same address as another one.
+    order.resize(std::min(order.size(), asked));
+    asked = 0;
 }
 
 }  // namespace Platform

@@ -43,12 +43,17 @@ private:
         UiParts parts;
         std::vector<std::uint64_t> ids;
         bool used = true;
+        bool fresh = false;  // not looked at yet
     };
     std::unordered_map<const GameObject*, Entry> entries;
+    // The entries in the order they were asked for since the last sweep.
+    std::vector<std::pair<const GameObject*, Entry*>> order;
+    std::size_t asked = 0;
 };
 
 struct UiElement {
     Ref<Graphic> graphic;
+    std::uint64_t graphicId = 0;  // whose weak reference `graphic` holds
     ScreenRect rect;
     Vector2 scale{1, 1};
     float canvasScale = 1;  // the root canvas's pixels per unit
@@ -62,18 +67,27 @@ struct UiCanvasBatch {
     int sortOrder = 0;
     int sequence = 0;  // hierarchy order, for equal sort orders
     std::vector<UiElement> elements;
+    std::size_t filled = 0;  // elements placed this frame; the rest are last frame's
+
+    // Appends the element of a graphic. The list is last frame's, and where
+    // the same graphic sat at this place then (most frames, all of them) its
+    // weak reference is kept instead of taken again.
+    void Place(Graphic& graphic, const UiElement& values);
 };
 
 struct UiFrame {
     std::vector<UiCanvasBatch> batches;  // draw order once sorted
     std::vector<ScreenRect> clips;
-    // The batches' lists keep their room for the next frame's.
+    // Each batch's list is kept, by the batch's place in the hierarchy, for
+    // the batch made at that place next frame.
     void Clear();
     UiCanvasBatch& AddBatch();
+    // Drops what the batches kept from last frame beyond this one's and puts
+    // them in draw order.
     void Sort();
 
 private:
-    std::vector<std::vector<UiElement>> spare;
+    std::vector<std::vector<UiElement>> spare;  // by batch sequence
 };
 
 class UiLayout {

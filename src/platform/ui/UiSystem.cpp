@@ -76,25 +76,32 @@ UiSystem* UiSystem::Current() {
 }
 
 void UiSystem::Refresh() {
-    frame.Clear();
-    if (!engine) return;
+    if (!engine) {
+        frame.Clear();
+        return;
+    }
     // The root canvases of this engine's scenes, in hierarchy order.
-    const std::vector<Scene*> scenes = engine->OpenScenes();
-    std::vector<std::pair<std::vector<std::size_t>, Canvas*>> roots;
+    const Scene* scenes[] = {&engine->Scenes().ActiveScene(), &engine->Scenes().PersistentScene()};
+    std::size_t count = 0;
     for (Canvas* canvas : Canvas::EnabledCanvases()) {
         if (!canvas->IsRoot()) continue;
         const GameObject& object = canvas->gameObject();
-        const auto scene = std::find(scenes.begin(), scenes.end(), object.GetScene());
-        if (scene == scenes.end()) continue;
-        std::vector<std::size_t> order;
+        const auto scene = std::find(std::begin(scenes), std::end(scenes), object.GetScene());
+        if (scene == std::end(scenes)) continue;
+        if (count == rootOrder.size()) rootOrder.emplace_back();
+        auto& [order, root] = rootOrder[count++];
+        order.clear();
         for (const GameObject* o = &object; o; o = o->Parent()) order.push_back(o->SiblingIndex());
-        order.push_back(static_cast<std::size_t>(scene - scenes.begin()));
+        order.push_back(static_cast<std::size_t>(scene - std::begin(scenes)));
         std::reverse(order.begin(), order.end());
-        roots.emplace_back(std::move(order), canvas);
+        root = canvas;
     }
-    std::sort(roots.begin(), roots.end(),
+    std::sort(rootOrder.begin(), rootOrder.begin() + static_cast<std::ptrdiff_t>(count),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [order, canvas] : roots) UiLayout::Run(*canvas, &frame, parts);
+    roots.clear();
+    for (std::size_t i = 0; i < count; ++i) roots.push_back(rootOrder[i].second);
+    frame.Clear();
+    for (Canvas* canvas : roots) UiLayout::Run(*canvas, &frame, parts);
     parts.Sweep();
     frame.Sort();
     refreshedFrame = engine->Clock().frameCount;

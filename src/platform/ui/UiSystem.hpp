@@ -34,6 +34,7 @@
 namespace Platform {
 
 class Button;
+class Canvas;
 class Selectable;
 class RectTransform;
 
@@ -107,6 +108,8 @@ private:
     std::shared_ptr<UiResources> resources;
     UiFrame frame;
     UiPartsCache parts;
+    std::vector<std::pair<std::vector<std::size_t>, Canvas*>> rootOrder;  // room kept
+    std::vector<Canvas*> roots;
     UiDrawList drawList;
     std::uint64_t refreshedFrame = ~0ull;
     std::map<int, Pointer> pointers;
