@@ -263,6 +263,12 @@ public:
         std::vector<Status> statuses;
         std::vector<std::tuple<Vector3, Vector3, bool>> edges;
     };
+    // The same polygons, and the same paths between a set of places.
+    static void ExpectSameMesh(const Snapshot& a, const Snapshot& b) {
+        EXPECT_EQ(a.edges, b.edges);
+        EXPECT_EQ(a.corners, b.corners);
+        EXPECT_EQ(a.statuses, b.statuses);
+    }
     Snapshot Take(const NavMeshSurface* on = nullptr) const {
         const NavMeshSurface& of = on ? *on : *surface;
         Snapshot s;
@@ -326,9 +332,7 @@ TEST_F(IncrementalBuildTest, GivesExactlyTheMeshAndPathsOfABuildFromNothing) {
         EXPECT_EQ(surface->LastBuildStats().tilesReused, 0);
         EXPECT_EQ(surface->LastBuildStats().polygons, incremental.polygons);
         const Snapshot afterFull = Take();
-        EXPECT_EQ(afterFull.edges, afterIncremental.edges);
-        EXPECT_EQ(afterFull.corners, afterIncremental.corners);
-        EXPECT_EQ(afterFull.statuses, afterIncremental.statuses);
+        ExpectSameMesh(afterFull, afterIncremental);
     }
 }
 
@@ -347,9 +351,7 @@ TEST_F(IncrementalBuildTest, InputSwitchedBackFindsItsTilesStillBuilt) {
     EXPECT_EQ(surface->LastBuildStats().tilesRebuilt, 0);
     EXPECT_EQ(surface->LastBuildStats().tilesReused, tiles);
     const Snapshot after = Take();
-    EXPECT_EQ(after.edges, before.edges);
-    EXPECT_EQ(after.corners, before.corners);
-    EXPECT_EQ(after.statuses, before.statuses);
+    ExpectSameMesh(after, before);
 }
 
 TEST_F(IncrementalBuildTest, ASurfaceTakesTheTilesItSharesWithAnotherAndGivesTheSameMesh) {
@@ -383,17 +385,13 @@ TEST_F(IncrementalBuildTest, ASurfaceTakesTheTilesItSharesWithAnotherAndGivesThe
     EXPECT_EQ(withoutRamp->LastBuildStats().tilesShared, 0);
     EXPECT_EQ(withoutRamp->LastBuildStats().polygons, shared.polygons);
     const Snapshot fromNothing = Take(withoutRamp);
-    EXPECT_EQ(fromNothing.edges, afterSharing.edges);
-    EXPECT_EQ(fromNothing.corners, afterSharing.corners);
-    EXPECT_EQ(fromNothing.statuses, afterSharing.statuses);
+    ExpectSameMesh(fromNothing, afterSharing);
 
     crates[1]->transform().Translate({2.3f, 0, 1.1f});
     withoutRamp->RemoveData();
     ASSERT_TRUE(withoutRamp->BuildNavMesh());
     const Snapshot changedFromNothing = Take(withoutRamp);
-    EXPECT_EQ(changedFromNothing.edges, afterChange.edges);
-    EXPECT_EQ(changedFromNothing.corners, afterChange.corners);
-    EXPECT_EQ(changedFromNothing.statuses, afterChange.statuses);
+    ExpectSameMesh(changedFromNothing, afterChange);
 }
 
 TEST_F(IncrementalBuildTest, TilesBuiltAheadLeaveTheMeshAloneUntilTheBuildTakesThem) {
@@ -426,9 +424,7 @@ TEST_F(IncrementalBuildTest, TilesBuiltAheadLeaveTheMeshAloneUntilTheBuildTakesT
     surface->RemoveData();
     ASSERT_TRUE(surface->BuildNavMesh());
     const Snapshot fromNothing = Take();
-    EXPECT_EQ(ahead.edges, fromNothing.edges);
-    EXPECT_EQ(ahead.corners, fromNothing.corners);
-    EXPECT_EQ(ahead.statuses, fromNothing.statuses);
+    ExpectSameMesh(ahead, fromNothing);
 }
 
 TEST_F(IncrementalBuildTest, TilesBuiltAheadForAChangeUndoneKeepTheMeshsOwn) {
@@ -495,9 +491,7 @@ TEST_F(IncrementalBuildTest, TilesStartedAheadGiveTheMeshOfABuildFromNothing) {
         surface->RemoveData();
         ASSERT_TRUE(surface->BuildNavMesh());
         const Snapshot fromNothing = Take();
-        EXPECT_EQ(ahead.edges, fromNothing.edges);
-        EXPECT_EQ(ahead.corners, fromNothing.corners);
-        EXPECT_EQ(ahead.statuses, fromNothing.statuses);
+        ExpectSameMesh(ahead, fromNothing);
     }
     NavMeshSurface::SetBuildThreads(threads);
 }
@@ -551,9 +545,7 @@ TEST_F(IncrementalBuildTest, ThreadsBuildTheSameMeshAsOne) {
         EXPECT_EQ(surface->LastBuildStats().tilesRebuilt, serialStats.tilesRebuilt);
         EXPECT_EQ(surface->LastBuildStats().polygons, serialStats.polygons);
         const Snapshot parallel = Take();
-        EXPECT_EQ(parallel.edges, serial.edges);
-        EXPECT_EQ(parallel.corners, serial.corners);
-        EXPECT_EQ(parallel.statuses, serial.statuses);
+        ExpectSameMesh(parallel, serial);
     }
     NavMeshSurface::SetBuildThreads(threads);
 }
