@@ -98,7 +98,7 @@ private:
     void BindSwitches(bool on);
     // Escape or B on the focused interface: back, when there is a way back.
     void ListenForBack(bool on);
-    void OnBack();
+    void OnBack() override;
     void SnapToCurrentLevel();
     void SnapToNextChapter();
     void OnTutorialChapterUnlocked();

@@ -45,7 +45,7 @@ public:
                 return;
             }
         }
-        ::operator delete(memory, kBlockBytes);
+        ::operator delete(memory);
     }
 
 private:
@@ -80,7 +80,7 @@ struct TokenAllocator {
     }
     void deallocate(T* p, std::size_t n) {
         if (kPooled && n == 1) return Blocks().Give(p);
-        ::operator delete(p, n * sizeof(T));
+        ::operator delete(p);
     }
     template <class U>
     bool operator==(const TokenAllocator<U>&) const {
