@@ -13,7 +13,6 @@
 
 #include <stdlib.h>
 
-#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -156,12 +155,10 @@ void BM_LevelListWindowFrame(benchmark::State& state, bool passes) {
             if (passes && gl) {
                 renderer.Backend().Finish();
                 sums.Add(gl->LastPassTimes());
-                const auto start = std::chrono::steady_clock::now();
-                window.Present();
-                renderer.Backend().Finish();
-                sums.swap += std::chrono::duration<double, std::milli>(
-                                 std::chrono::steady_clock::now() - start)
-                                 .count();
+                sums.TimeSwap([&] {
+                    window.Present();
+                    renderer.Backend().Finish();
+                });
             } else {
                 window.Present();
                 renderer.Backend().Finish();

@@ -3,6 +3,8 @@
 // milliseconds per frame, one counter a pass, with the swap into the window.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "platform/render/GlPassTimes.hpp"
 
 namespace Bench {
@@ -20,6 +22,14 @@ struct PassSums {
         sum.upscale += t.upscale;
         sum.interface += t.interface;
         sum.present += t.present;
+    }
+    // Times `present` (the swap and the wait for it to finish) into `swap`.
+    template <class Present>
+    void TimeSwap(Present&& present) {
+        const auto start = std::chrono::steady_clock::now();
+        present();
+        swap += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
     }
     void Report(benchmark::State& state) const {
         const auto perFrame = [](double ms) {

@@ -10,7 +10,6 @@
 // the window; the level-list ones open the level list over the level.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -100,12 +99,10 @@ void BM_RenderLargestLevel(benchmark::State& state, Setup setup) {
                 renderer.Backend().Finish();
                 if (!passes) continue;
                 sums.Add(gl->LastPassTimes());
-                const auto start = std::chrono::steady_clock::now();
-                window.Present();
-                renderer.Backend().Finish();
-                sums.swap += std::chrono::duration<double, std::milli>(
-                                 std::chrono::steady_clock::now() - start)
-                                 .count();
+                sums.TimeSwap([&] {
+                    window.Present();
+                    renderer.Backend().Finish();
+                });
             }
             if (passes) sums.Report(state);
             state.counters["draws"] = static_cast<double>(renderer.LastList().meshes.size());

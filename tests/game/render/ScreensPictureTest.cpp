@@ -91,6 +91,15 @@ protected:
         return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     }
     // Just inside the left edge, half way up: a button's or panel's own colour.
+    // The local network filling every request at once and leaving its ads
+    // up until they are closed.
+    static Platform::AdNetworkSettings InstantAds() {
+        Platform::AdNetworkSettings settings;
+        settings.fillProbability = 1;
+        settings.loadDelaySeconds = 0;
+        settings.autoClose = false;
+        return settings;
+    }
     static Vector2 InsideLeft(Platform::Engine& engine, const std::string& name) {
         const auto r = Area(engine, name);
         return {r.x + 12, r.y + r.height * 0.5f};
@@ -170,10 +179,7 @@ TEST_F(ScreensPictureTest, LosePopupSettingsAndTheRatingPromptAreDrawn) {
 // The local network's rewarded advertisement, counting down, with the banner
 // along the bottom.
 TEST_F(ScreensPictureTest, ARewardedAdvertisementCoversEverythingAndTheBannerSitsAtTheBottom) {
-    Platform::AdNetworkSettings settings;
-    settings.fillProbability = 1;
-    settings.loadDelaySeconds = 0;
-    settings.autoClose = false;
+    Platform::AdNetworkSettings settings = InstantAds();
     settings.rewardedWatchSeconds = 30;
     Platform::AdNetworkService network(settings);
     network.Initialize("a1b2c3d4e", Platform::AdUnits::All);
@@ -209,11 +215,7 @@ TEST_F(ScreensPictureTest, ARewardedAdvertisementCoversEverythingAndTheBannerSit
 // it: the whole screen, its close button there at once (no countdown), the
 // banner along the bottom.
 TEST_F(ScreensPictureTest, AnInterstitialCoversEverythingAndCanBeClosedAtOnce) {
-    Platform::AdNetworkSettings settings;
-    settings.fillProbability = 1;
-    settings.loadDelaySeconds = 0;
-    settings.autoClose = false;
-    Platform::AdNetworkService network(settings);
+    Platform::AdNetworkService network(InstantAds());
     network.Initialize("a1b2c3d4e", Platform::AdUnits::All);
     network.LoadBanner(Platform::AdBannerSize::Standard, Platform::AdBannerEdge::Bottom);
     network.LoadInterstitial();
@@ -262,11 +264,7 @@ TEST_F(ScreensPictureTest, AFullScreenAdvertisementsCardFitsTheWindowWhicheverWa
                           Case{"landscape-interstitial-ad", 1280, 720}}) {
         SCOPED_TRACE(c.name);
         window->Resize(c.width, c.height);
-        Platform::AdNetworkSettings settings;
-        settings.fillProbability = 1;
-        settings.loadDelaySeconds = 0;
-        settings.autoClose = false;
-        Platform::AdNetworkService network(settings);
+        Platform::AdNetworkService network(InstantAds());
         network.Initialize("a1b2c3d4e", Platform::AdUnits::All);
         network.LoadInterstitial();
         for (int i = 0; i < 400 && !network.IsInterstitialReady(); ++i)
