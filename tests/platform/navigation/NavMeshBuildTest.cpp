@@ -263,6 +263,13 @@ public:
         std::vector<Status> statuses;
         std::vector<std::tuple<Vector3, Vector3, bool>> edges;
     };
+    // The ramp comes, a crate crosses a tile edge and the link goes: a few
+    // tiles to build again.
+    void ChangeSeveralTiles() {
+        ramp->SetActive(true);
+        crates[1]->transform().Translate({2.3f, 0, 1.1f});
+        link->gameObject().SetActive(false);
+    }
     // The same polygons, and the same paths between a set of places.
     static void ExpectSameMesh(const Snapshot& a, const Snapshot& b) {
         EXPECT_EQ(a.edges, b.edges);
@@ -398,9 +405,7 @@ TEST_F(IncrementalBuildTest, TilesBuiltAheadLeaveTheMeshAloneUntilTheBuildTakesT
     ASSERT_TRUE(surface->BuildNavMesh());
     const Snapshot before = Take();
     const int tiles = surface->LastBuildStats().tiles;
-    ramp->SetActive(true);
-    crates[1]->transform().Translate({2.3f, 0, 1.1f});
-    link->gameObject().SetActive(false);
+    ChangeSeveralTiles();
 
     const NavMeshSurface::TilesAhead needed = surface->BuildTilesAhead(0);
     EXPECT_EQ(needed.built, 0);
@@ -466,9 +471,7 @@ TEST_F(IncrementalBuildTest, TilesStartedAheadGiveTheMeshOfABuildFromNothing) {
         ASSERT_TRUE(surface->BuildNavMesh());
         const Snapshot before = Take();
         const int tiles = surface->LastBuildStats().tiles;
-        ramp->SetActive(true);
-        crates[1]->transform().Translate({2.3f, 0, 1.1f});
-        link->gameObject().SetActive(false);
+        ChangeSeveralTiles();
 
         const int started = surface->StartTilesAhead();
         ASSERT_GT(started, 2) << "the changes should need a few tiles";
