@@ -18,6 +18,7 @@
 #include "game/session/LevelRunFixture.hpp"
 #include "game/session/SessionCommand.hpp"
 #include "game/session/ValidateLevelsCommand.hpp"
+#include "support/ShippedAssetsCopy.hpp"
 
 namespace GameSessionTests {
 namespace {
@@ -29,7 +30,7 @@ protected:
     void SetUp() override {
         LevelRunTest::SetUp();
         root = dir / "assets";
-        std::filesystem::copy(LURKWOOD_ASSET_DIR, root, std::filesystem::copy_options::recursive);
+        Testing::CopyShippedAssets(root);
     }
     std::vector<LevelCheckRow> Check(const std::string& level) {
         LevelCheckOptions options;

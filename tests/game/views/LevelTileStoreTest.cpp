@@ -12,6 +12,7 @@
 #include "game/session/LevelRun.hpp"
 #include "game/session/RunReport.hpp"
 #include "game/views/ShippedLevelFixture.hpp"
+#include "support/ShippedAssetsCopy.hpp"
 
 namespace GameViewsTests {
 namespace {
@@ -38,7 +39,7 @@ protected:
 
 TEST_F(LevelTileStoreTest, RunsWithoutWithAndWithADamagedTileFileReportTheSame) {
     root = dir / "assets";
-    fs::copy(LURKWOOD_ASSET_DIR, root, fs::copy_options::recursive);
+    Testing::CopyShippedAssets(root);
     for (const fs::path& file : TileFiles(root / "levels")) fs::remove(file);
 
     const std::string built = Report("built");

@@ -13,6 +13,7 @@
 
 #include "game/session/LevelRunFixture.hpp"
 #include "game/views/GameState.hpp"
+#include "support/ShippedAssetsCopy.hpp"
 
 namespace GameViewsTests {
 
@@ -67,9 +68,7 @@ protected:
                                              const std::function<void(nlohmann::json&)>& edit,
                                              const std::string& events, double maxSeconds) {
         const std::filesystem::path root = dir / "assets";
-        if (!std::filesystem::exists(root))
-            std::filesystem::copy(LURKWOOD_ASSET_DIR, root,
-                                  std::filesystem::copy_options::recursive);
+        if (!std::filesystem::exists(root)) Testing::CopyShippedAssets(root);
         // Level files may carry comments.
         nlohmann::json authored =
             nlohmann::json::parse(std::ifstream(root / (level + ".json")), nullptr, true, true);
