@@ -19,7 +19,7 @@ class FieldReader;
 
 enum class NavMeshPieceShape { Box, Ramp };
 
-class NavMeshPiece : public Component {
+class NavMeshPiece final : public Component {
 public:
     NavMeshPieceShape shape = NavMeshPieceShape::Box;
     Vector3 center{0, 0, 0};

@@ -67,9 +67,8 @@ bool NavMeshSurface::BuildNavMesh() {
     }
     const NavigationDetail::TileBuildConfig config = NavigationDetail::BuildConfigOf(*this);
     NavigationDetail::NavMeshInput input;
-    NavigationDetail::CollectNavMeshInput(NavigationDetail::CollectSettingsOf(*this), input);
-    if (!data) data = std::make_unique<NavMeshData>();
-    const bool built = data->Build(config, input, stats, Peers(), tileStore);
+    const std::vector<const NavMeshData*> peers = CollectInput(input);
+    const bool built = data->Build(config, input, stats, peers, tileStore);
     for (const NavMeshTileFailure& f : stats.failures)
         Log::Error(Describe() + ": tile (" + std::to_string(f.tileX) + ", " +
                    std::to_string(f.tileZ) + ") failed at the " + f.stage + " stage" +
@@ -80,33 +79,35 @@ bool NavMeshSurface::BuildNavMesh() {
 NavMeshSurface::TilesAhead NavMeshSurface::BuildTilesAhead(int maxTiles) {
     if (!NavigationDetail::UsableSettings(*this)) return {};
     NavigationDetail::NavMeshInput input;
-    NavigationDetail::CollectNavMeshInput(NavigationDetail::CollectSettingsOf(*this), input);
-    if (!data) data = std::make_unique<NavMeshData>();
+    const std::vector<const NavMeshData*> peers = CollectInput(input);
     TilesAhead ahead;
     ahead.left = data->BuildAhead(NavigationDetail::BuildConfigOf(*this), input,
-                                  std::max(0, maxTiles), Peers(), ahead.built);
+                                  std::max(0, maxTiles), peers, ahead.built);
     return ahead;
 }
 
 int NavMeshSurface::StartTilesAhead() {
     if (!NavigationDetail::UsableSettings(*this)) return 0;
     NavigationDetail::NavMeshInput input;
-    NavigationDetail::CollectNavMeshInput(NavigationDetail::CollectSettingsOf(*this), input);
-    if (!data) data = std::make_unique<NavMeshData>();
-    return data->StartAhead(NavigationDetail::BuildConfigOf(*this), std::move(input), Peers());
+    const std::vector<const NavMeshData*> peers = CollectInput(input);
+    return data->StartAhead(NavigationDetail::BuildConfigOf(*this), std::move(input), peers);
 }
 
 void NavMeshSurface::AwaitTilesAhead(int count) {
     if (data) data->AwaitAhead(count);
 }
 
-std::vector<const NavMeshData*> NavMeshSurface::Peers() const {
+std::vector<const NavMeshData*> NavMeshSurface::CollectInput(
+    NavigationDetail::NavMeshInput& input) {
+    if (!data) data = std::make_unique<NavMeshData>();
+    std::vector<NavMeshSurface*> surfaces;
+    NavigationDetail::CollectNavMeshInput(NavigationDetail::CollectSettingsOf(*this), input,
+                                          &surfaces);
     // A level's surfaces differ in a few layers at most: where their input
     // is the same, a tile is built once for all of them.
     std::vector<const NavMeshData*> peers;
-    if (Engine* engine = Engine::Current())
-        for (const NavMeshSurface* other : engine->FindObjectsOfType<NavMeshSurface>())
-            if (other != this && other->data) peers.push_back(other->data.get());
+    for (const NavMeshSurface* other : surfaces)
+        if (other != this && other->data) peers.push_back(other->data.get());
     return peers;
 }
 

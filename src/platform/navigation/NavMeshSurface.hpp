@@ -45,7 +45,8 @@ class NavMeshTileStore;
 
 namespace NavigationDetail {
 class NavMeshData;
-}
+struct NavMeshInput;
+}  // namespace NavigationDetail
 
 struct NavMeshEdge {
     Vector3 from{0, 0, 0};
@@ -53,7 +54,7 @@ struct NavMeshEdge {
     bool boundary = false;  // borders no other polygon
 };
 
-class NavMeshSurface : public Component {
+class NavMeshSurface final : public Component {
 public:
     static constexpr int kAreaCount = 32;
 
@@ -142,7 +143,10 @@ public:
     static NavMeshSurface* Default(int agentTypeId = -1);
 
 private:
-    std::vector<const NavigationDetail::NavMeshData*> Peers() const;
+    // The scene's input for this surface, and the meshes of the other
+    // surfaces of the scene (its peers); makes sure this one has its data.
+    std::vector<const NavigationDetail::NavMeshData*> CollectInput(
+        NavigationDetail::NavMeshInput& input);
 
     std::unique_ptr<NavigationDetail::NavMeshData> data;
     NavMeshBuildStats stats;

@@ -18,7 +18,7 @@ namespace Platform {
 class FieldReader;
 class GameObject;
 
-class OffMeshLink : public Component {
+class OffMeshLink final : public Component {
 public:
     GameObject* startObject = nullptr;
     GameObject* endObject = nullptr;

@@ -533,6 +533,37 @@ TEST_F(IncrementalBuildTest, TilesStartedAheadMayBeLeftUnfinished) {
     DestroyImmediate(&surface->gameObject());
 }
 
+TEST_F(IncrementalBuildTest, SurfacesStartedAheadTogetherShareTheWorkersAndKeepTheirOwnTiles) {
+    // Three surfaces of different agent sizes have their tiles on the
+    // workers at once, one is dropped and one destroyed meanwhile: the one
+    // left takes its own tiles and gives the mesh of a build from nothing.
+    const int threads = NavMeshSurface::BuildThreads();
+    for (const int count : {2, 8}) {
+        SCOPED_TRACE(::testing::Message() << count << " threads");
+        NavMeshSurface::SetBuildThreads(count);
+        crates.clear();
+        engine.reset();
+        SetUp();
+        NavMeshSurface* wide = Surface("NavMesh for wide agents");
+        wide->agentRadius = 0.9f;
+        NavMeshSurface* narrow = Surface("NavMesh for narrow agents");
+        narrow->agentRadius = 0.3f;
+        for (NavMeshSurface* s : {surface, wide, narrow}) ASSERT_TRUE(s->BuildNavMesh());
+        ChangeSeveralTiles();
+        for (NavMeshSurface* s : {surface, wide, narrow}) ASSERT_GT(s->StartTilesAhead(), 2);
+        wide->RemoveData();
+        DestroyImmediate(&narrow->gameObject());
+
+        ASSERT_TRUE(surface->BuildNavMesh());
+        EXPECT_EQ(surface->LastBuildStats().tilesRebuilt, 0);
+        const Snapshot ahead = Take();
+        surface->RemoveData();
+        ASSERT_TRUE(surface->BuildNavMesh());
+        ExpectSameMesh(ahead, Take());
+    }
+    NavMeshSurface::SetBuildThreads(threads);
+}
+
 TEST_F(IncrementalBuildTest, ThreadsBuildTheSameMeshAsOne) {
     ramp->SetActive(true);
     const int threads = NavMeshSurface::BuildThreads();

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/navigation/NavMeshPiece.hpp"
+#include "platform/navigation/NavMeshSurface.hpp"
 #include "platform/navigation/OffMeshLink.hpp"
 #include "platform/navigation/detail/Hash.hpp"
 #include "platform/physics/Collider.hpp"
@@ -171,6 +174,44 @@ void CollectCollider(const Collider& collider, const CollectSettings& settings, 
     WriteBox(writer, collider.center, InsetFootprint(localToWorld, half, settings.footprintInset));
 }
 
+// The components a build reads, each kind in hierarchy order (depth first,
+// an object before its children), as the scene's own searches list them.
+struct SceneParts {
+    std::vector<const Collider*> colliders;
+    std::vector<const NavMeshPiece*> pieces;
+    std::vector<OffMeshLink*> links;
+    std::vector<NavMeshSurface*>* surfaces = nullptr;
+};
+
+// A component of a final class is one of that very type: a type compare is
+// much cheaper than a cast through the hierarchy, which the walk would pay
+// for every component of every scene, interface included.
+template <class T>
+T* Exactly(Component& c, const std::type_info& type) {
+    static_assert(std::is_final_v<T>);
+    return type == typeid(T) ? static_cast<T*>(&c) : nullptr;
+}
+
+void Walk(const GameObject& object, SceneParts& parts) {
+    if (!object.ActiveInHierarchy()) return;
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& c = *object.ComponentAt(i);
+        if (!c.IsAlive()) continue;
+        const std::type_info& type = typeid(c);
+        // Every collider is one of its final shapes.
+        if (Exactly<BoxCollider>(c, type) || Exactly<CapsuleCollider>(c, type) ||
+            Exactly<SphereCollider>(c, type))
+            parts.colliders.push_back(static_cast<const Collider*>(&c));
+        else if (const NavMeshPiece* piece = Exactly<NavMeshPiece>(c, type))
+            parts.pieces.push_back(piece);
+        else if (OffMeshLink* link = Exactly<OffMeshLink>(c, type))
+            parts.links.push_back(link);
+        else if (NavMeshSurface* surface = Exactly<NavMeshSurface>(c, type))
+            if (parts.surfaces) parts.surfaces->push_back(surface);
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Walk(*object.Child(i), parts);
+}
+
 }  // namespace
 
 void NavMeshInput::Clear() {
@@ -181,18 +222,23 @@ void NavMeshInput::Clear() {
     links.clear();
 }
 
-void CollectNavMeshInput(const CollectSettings& settings, NavMeshInput& out) {
+void CollectNavMeshInput(const CollectSettings& settings, NavMeshInput& out,
+                         std::vector<NavMeshSurface*>* surfaces) {
     out.Clear();
     const float slopeCos = std::cos(glm::radians(settings.walkableSlopeDegrees));
-    Engine& engine = Engine::Get();
+    SceneParts parts;
+    parts.surfaces = surfaces;
+    if (surfaces) surfaces->clear();
+    for (const Scene* scene : Engine::Get().OpenScenes())
+        for (const GameObject* root : scene->RootObjects()) Walk(*root, parts);
 
-    for (const Collider* collider : engine.FindObjectsOfType<Collider>()) {
+    for (const Collider* collider : parts.colliders) {
         if (!collider->Enabled() || collider->isTrigger) continue;
         if (!OnLayers(collider->gameObject(), settings.layerMask)) continue;
         CollectCollider(*collider, settings, slopeCos, out);
     }
 
-    for (const NavMeshPiece* piece : engine.FindObjectsOfType<NavMeshPiece>()) {
+    for (const NavMeshPiece* piece : parts.pieces) {
         if (!piece->Enabled() || !OnLayers(piece->gameObject(), settings.layerMask)) continue;
         ShapeWriter writer(out, piece->transform().LocalToWorldMatrix(), Walkable::LocalTop,
                            slopeCos, RecastArea(piece->area));
@@ -202,7 +248,7 @@ void CollectNavMeshInput(const CollectSettings& settings, NavMeshInput& out) {
             WriteBox(writer, piece->center, piece->size * 0.5f);
     }
 
-    for (OffMeshLink* link : engine.FindObjectsOfType<OffMeshLink>()) {
+    for (OffMeshLink* link : parts.links) {
         if (!link->Enabled() || !OnLayers(link->gameObject(), settings.layerMask)) continue;
         InputLink l;
         l.start = link->WorldStart();

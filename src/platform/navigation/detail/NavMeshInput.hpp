@@ -7,8 +7,9 @@
 #include "platform/math/Math.hpp"
 
 namespace Platform {
+class NavMeshSurface;
 class OffMeshLink;
-}
+}  // namespace Platform
 
 namespace Platform::NavigationDetail {
 
@@ -57,7 +58,10 @@ inline unsigned char RecastArea(int area) {
     return static_cast<unsigned char>((area < 0 ? 0 : area > 31 ? 31 : area) + 1);
 }
 
-// Gathers the input of every open scene of the current engine.
-void CollectNavMeshInput(const CollectSettings& settings, NavMeshInput& out);
+// Gathers the input of every open scene of the current engine and, when
+// `surfaces` is given, the surfaces alive in them, all in one walk of the
+// hierarchy.
+void CollectNavMeshInput(const CollectSettings& settings, NavMeshInput& out,
+                         std::vector<NavMeshSurface*>* surfaces = nullptr);
 
 }  // namespace Platform::NavigationDetail

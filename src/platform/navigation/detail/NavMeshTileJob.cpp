@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/navigation/detail/NavMeshTileWorkers.hpp"
+
 namespace Platform::NavigationDetail {
 
 TileJob::TileJob(const TileBuildConfig& config, const NavMeshInput& input,
@@ -9,13 +11,14 @@ TileJob::TileJob(const TileBuildConfig& config, const NavMeshInput& input,
     : config(config), input(input), tiles(tiles), results(tiles.size()) {
     const std::size_t count =
         std::min(static_cast<std::size_t>(std::max(0, workers)), tiles.size());
-    threads.reserve(count);
-    for (std::size_t t = 0; t < count; ++t) threads.emplace_back([this] { Work(); });
+    if (count == 0) return;
+    helped = true;
+    TileWorkers::Get().Add(*this, static_cast<int>(count));
 }
 
 TileJob::~TileJob() {
     Stop();
-    for (std::thread& t : threads) t.join();
+    if (helped) TileWorkers::Get().Remove(*this);
 }
 
 void TileJob::Stop() {

@@ -1,12 +1,11 @@
 #pragma once
 // Private to the navigation sources: the tiles of one build rasterised on
-// worker threads, handed out one at a time, while the thread that asked for
-// them goes on with its own work until it needs them.
+// the process's tile workers, handed out one at a time, while the thread
+// that asked for them goes on with its own work until it needs them.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,7 +24,8 @@ struct PendingTile {
 
 class TileJob {
 public:
-    // Starts `workers` threads (none: the tiles wait for Await) on `tiles`.
+    // Lets `workers` of the tile workers (none: the tiles wait for Await)
+    // build `tiles`.
     // The config, the input and the tiles must outlive the job.
     TileJob(const TileBuildConfig& config, const NavMeshInput& input,
             const std::vector<PendingTile>& tiles, int workers);
@@ -43,11 +43,12 @@ public:
     void Await(std::size_t count);
     // Each tile's result, in the order of the tiles; complete after Await(Size()).
     std::vector<TileBuildResult>& Results() { return results; }
+    // Builds tiles until none is left to start: a worker's share.
+    void Work();
 
 private:
     // Builds the next tile not yet started; false when none is left.
     bool BuildNext();
-    void Work();
 
     const TileBuildConfig& config;
     const NavMeshInput& input;
@@ -59,7 +60,7 @@ private:
     std::size_t next = 0;   // the first tile not yet started
     std::size_t built = 0;  // tiles finished
     bool stopping = false;
-    std::vector<std::thread> threads;
+    bool helped = false;  // handed to the workers
 };
 
 }  // namespace Platform::NavigationDetail
