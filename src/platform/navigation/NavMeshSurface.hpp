@@ -133,7 +133,7 @@ public:
     std::vector<NavMeshEdge> OffMeshLinkSegments() const;
 
     // How many threads a build uses for the tiles it rasterises, the
-    // caller's included (at least 1; by default the cores the process may run on, up to 4). The
+    // caller's included (at least 1; by default the cores the process may run on, up to 8). The
     // mesh is the same whatever the number.
     static void SetBuildThreads(int count);
     static int BuildThreads();

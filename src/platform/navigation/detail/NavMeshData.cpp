@@ -148,7 +148,12 @@ unsigned AvailableCores() {
     return std::thread::hardware_concurrency();
 }
 
-std::atomic<int> buildThreads{static_cast<int>(std::clamp(AvailableCores(), 1u, 4u))};
+// A pursuer's turn rebuilds ten to twenty tiles of about the same cost;
+// past eight threads they come out in hardly fewer rounds.
+constexpr unsigned kDefaultMaxBuildThreads = 8;
+
+std::atomic<int> buildThreads{
+    static_cast<int>(std::clamp(AvailableCores(), 1u, kDefaultMaxBuildThreads))};
 
 }  // namespace
 

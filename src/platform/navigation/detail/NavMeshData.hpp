@@ -35,7 +35,7 @@ struct QueryOptions {
 };
 
 // How many threads build the tiles of one surface that need building,
-// counting the caller's (at least 1; by default the cores the process may run on, up to 4).
+// counting the caller's (at least 1; by default the cores the process may run on, up to 8).
 void SetBuildThreads(int count);
 int BuildThreads();
 
