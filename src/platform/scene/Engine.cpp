@@ -84,17 +84,24 @@ void Invoke(Component& c, const char* hook, F&& call) {
 
 // ---- frame loop ---------------------------------------------------------
 
+namespace {
+constexpr int kFixedUpdateList = 0, kUpdateList = 1, kLateUpdateList = 2, kPauseList = 3;
+static_assert(kFixedUpdateHook == 1 << kFixedUpdateList && kUpdateHook == 1 << kUpdateList &&
+              kLateUpdateHook == 1 << kLateUpdateList && kApplicationPauseHook == 1 << kPauseList);
+}  // namespace
+
 template <class F>
-void Engine::ForEachLive(F&& call, const char* hook) {
+void Engine::ForEachLive(int hook, F&& call, const char* hookName) {
     ++iterating;
     // Components enabled during the loop are appended and wait for Start.
-    for (std::size_t i = 0; i < updateList.size(); ++i) {
-        Component* c = updateList[i];
+    const std::vector<Component*>& list = hookLists[hook].items;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (!c || !c->started) continue;
-        Invoke(*c, hook, [&] { call(*c); });
+        Invoke(*c, hookName, [&] { call(*c); });
     }
     --iterating;
-    if (iterating == 0 && updateListDirty) CompactUpdateList();
+    if (iterating == 0) CompactHookLists();
 }
 
 void Engine::Step(float realDeltaSeconds) {
@@ -113,7 +120,8 @@ void Engine::Step(float realDeltaSeconds) {
     int steps = 0;
     while (fixedAccumulator + 1e-7 >= step && steps < maxFixedStepsPerFrame) {
         clock.inFixedStep = true;
-        ForEachLive([](Component& c) { c.FixedUpdate(); }, "FixedUpdate");
+        ForEachLive(
+            kFixedUpdateList, [](Component& c) { c.FixedUpdate(); }, "FixedUpdate");
         OnFixedStep.Raise();
         clock.inFixedStep = false;
         fixedAccumulator -= step;
@@ -125,10 +133,12 @@ void Engine::Step(float realDeltaSeconds) {
     OnFeedInput.Raise();
     input->BeginFrame(clock.realTime);
     OnInput.Raise();
-    ForEachLive([](Component& c) { c.Update(); }, "Update");
+    ForEachLive(
+        kUpdateList, [](Component& c) { c.Update(); }, "Update");
     routines.RunFrame();
     tweens.Update(clock.deltaTime, clock.unscaledDeltaTime);
-    ForEachLive([](Component& c) { c.LateUpdate(); }, "LateUpdate");
+    ForEachLive(
+        kLateUpdateList, [](Component& c) { c.LateUpdate(); }, "LateUpdate");
     ProcessDestroyQueue();
     FreeGraveyard();
     OnEndOfFrame.Raise();
@@ -150,36 +160,46 @@ void Engine::RunStarts() {
 void Engine::SendApplicationPause(bool paused) {
     if (paused == applicationPaused) return;
     applicationPaused = paused;
-    ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); }, "OnApplicationPause");
+    ForEachLive(
+        kPauseList, [paused](Component& c) { c.OnApplicationPause(paused); }, "OnApplicationPause");
 }
 
 // ---- component state ----------------------------------------------------
 
-void Engine::AddToUpdateList(Component& c) {
-    if (c.updateSlot >= 0) return;
-    c.updateSlot = static_cast<int>(updateList.size());
-    updateList.push_back(&c);
-}
-
-void Engine::RemoveFromUpdateList(Component& c) {
-    if (c.updateSlot < 0) return;
-    updateList[static_cast<std::size_t>(c.updateSlot)] = nullptr;
-    c.updateSlot = -1;
-    // Closed up by the next walk over the list: a subtree torn down outside
-    // the frame loop leaves many holes, and closing each one at once would
-    // move the whole list every time.
-    updateListDirty = true;
-}
-
-void Engine::CompactUpdateList() {
-    std::size_t out = 0;
-    for (Component* c : updateList) {
-        if (!c) continue;
-        c->updateSlot = static_cast<int>(out);
-        updateList[out++] = c;
+void Engine::AddToHookLists(Component& c) {
+    for (int hook = 0; hook < kFrameHookCount; ++hook) {
+        if (!(c.frameHooks & (1 << hook)) || c.hookSlots[hook] >= 0) continue;
+        std::vector<Component*>& items = hookLists[hook].items;
+        c.hookSlots[hook] = static_cast<int>(items.size());
+        items.push_back(&c);
     }
-    updateList.resize(out);
-    updateListDirty = false;
+}
+
+void Engine::RemoveFromHookLists(Component& c) {
+    for (int hook = 0; hook < kFrameHookCount; ++hook) {
+        if (c.hookSlots[hook] < 0) continue;
+        hookLists[hook].items[static_cast<std::size_t>(c.hookSlots[hook])] = nullptr;
+        c.hookSlots[hook] = -1;
+        // Closed up by the next walk over the lists: a subtree torn down
+        // outside the frame loop leaves many holes, and closing each one at
+        // once would move the whole list every time.
+        hookLists[hook].dirty = true;
+    }
+}
+
+void Engine::CompactHookLists() {
+    for (int hook = 0; hook < kFrameHookCount; ++hook) {
+        HookList& list = hookLists[hook];
+        if (!list.dirty) continue;
+        std::size_t out = 0;
+        for (Component* c : list.items) {
+            if (!c) continue;
+            c->hookSlots[hook] = static_cast<int>(out);
+            list.items[out++] = c;
+        }
+        list.items.resize(out);
+        list.dirty = false;
+    }
 }
 
 void Engine::ComponentBecameLive(Component& c) {
@@ -191,7 +211,7 @@ void Engine::ComponentBecameLive(Component& c) {
     }
     if (c.enabled && !c.enableDelivered) {
         c.enableDelivered = true;
-        AddToUpdateList(c);
+        AddToHookLists(c);
         if (!c.started && !c.startQueued) {
             c.startQueued = true;
             startQueue.emplace_back(&c);
@@ -203,7 +223,7 @@ void Engine::ComponentBecameLive(Component& c) {
 void Engine::DeliverDisable(Component& c) {
     if (!c.enableDelivered) return;
     c.enableDelivered = false;
-    RemoveFromUpdateList(c);
+    RemoveFromHookLists(c);
     Invoke(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 
@@ -249,7 +269,7 @@ void Engine::MarkSubtreeDead(GameObject& object) {
     for (auto& c : object.components) {
         if (!c->IsAlive()) continue;
         routines.StopAllOwnedBy(*c);
-        RemoveFromUpdateList(*c);
+        RemoveFromHookLists(*c);
         c->MarkDestroyed();
     }
     for (auto& child : object.children) MarkSubtreeDead(*child);
@@ -272,7 +292,7 @@ void Engine::DestroyImmediate(Component* component) {
     DeliverDisable(*component);
     if (component->awoken) Invoke(*component, "OnDestroy", [component] { component->OnDestroy(); });
     routines.StopAllOwnedBy(*component);
-    RemoveFromUpdateList(*component);
+    RemoveFromHookLists(*component);
     component->MarkDestroyed();
     auto& list = owner.components;
     auto it = std::find_if(list.begin(), list.end(),

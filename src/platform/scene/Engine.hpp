@@ -125,11 +125,16 @@ public:
 private:
     void RunStarts();
     void DeliverDisable(Component& c);
+    // The live, enabled components that have one frame hook, in enable order.
+    struct HookList {
+        std::vector<Component*> items;
+        bool dirty = false;  // holes left by removals
+    };
     template <class F>
-    void ForEachLive(F&& call, const char* hook);
-    void AddToUpdateList(Component& c);
-    void RemoveFromUpdateList(Component& c);
-    void CompactUpdateList();
+    void ForEachLive(int hook, F&& call, const char* hookName);
+    void AddToHookLists(Component& c);
+    void RemoveFromHookLists(Component& c);
+    void CompactHookLists();
     void ProcessDestroyQueue();
     void FreeGraveyard();
     void DestroySubtreeHooks(GameObject& object);
@@ -144,9 +149,8 @@ private:
     std::unique_ptr<InputState> input;
     std::unique_ptr<PhysicsDetail::PhysicsWorld> physics;
 
-    std::vector<Component*> updateList;  // live, enabled components in enable order
+    HookList hookLists[kFrameHookCount];  // by FrameHook bit
     int iterating = 0;
-    bool updateListDirty = false;
     bool applicationPaused = false;
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<GameObject>> destroyObjects;

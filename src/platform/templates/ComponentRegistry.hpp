@@ -37,7 +37,7 @@ public:
     static void Register(std::string name) {
         Entry entry;
         entry.type = &typeid(T);
-        entry.create = [] { return std::make_unique<T>(); };
+        entry.create = [] { return MakeComponent<T>(); };
         if constexpr (ReadsFields<T>)
             entry.read = [](Component& c, FieldReader& fields) { static_cast<T&>(c).Read(fields); };
         Register(std::move(name), std::move(entry));

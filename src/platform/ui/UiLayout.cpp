@@ -226,17 +226,19 @@ const UiParts& UiPartsCache::Of(const GameObject& object) {
     e->used = true;
     const std::size_t n = object.ComponentCount();
     bool same = !e->fresh && e->ids.size() == n;
-    for (std::size_t i = 0; same && i < n; ++i) {
-        const Component* c = object.ComponentAt(i);
-        same = (c->IsAlive() ? c->InstanceId() : 0) == e->ids[i];
-    }
+    // The ids alone tell: a component leaves its object's list in the step
+    // that destroys it, and a destroyed object leaves its parent, so what the
+    // pass meets stays alive (asking would cost a cache miss per component).
+    // One listed dead at the scan is stored as 0 and keeps failing this.
+    for (std::size_t i = 0; same && i < n; ++i)
+        same = object.ComponentAt(i)->InstanceId() == e->ids[i];
     if (same) return e->parts;
     e->fresh = false;
     e->parts = {};
     e->ids.clear();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = object.ComponentAt(i);
-        // Destroyed at the end of the frame: still listed, no longer alive.
+        // A destroyed tree that its creator still holds lists dead ones.
         e->ids.push_back(c->IsAlive() ? c->InstanceId() : 0);
         if (!c->IsAlive()) continue;
         if (auto* rt = dynamic_cast<RectTransform*>(c); rt && !e->parts.rect)

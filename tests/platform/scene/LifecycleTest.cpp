@@ -2,6 +2,7 @@
 // enabling, destruction and scene loads.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,87 @@ TEST_F(LifecycleTest, UpdatesFollowEnableOrderAcrossChangesBetweenFrames) {
     EXPECT_EQ(journal, (Journal{"f.Start", "a.Update", "e.Update", "b.Update", "f.Update",
                                 "d.Update", "a.LateUpdate", "e.LateUpdate", "b.LateUpdate",
                                 "f.LateUpdate", "d.LateUpdate"}));
+}
+
+// Types that have only some of the frame hooks, some of them inherited.
+struct Noted : Component {
+    explicit Noted(std::string tag) : tag(std::move(tag)) {}
+    void Note(const char* hook) { journal.push_back(tag + "." + hook); }
+    std::string tag;
+};
+struct UpdateAndLate : Noted {
+    using Noted::Noted;
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+struct InheritsBoth : UpdateAndLate {
+    using UpdateAndLate::UpdateAndLate;
+};
+struct OnlyFixed : Noted {
+    using Noted::Noted;
+    void FixedUpdate() override { Note("FixedUpdate"); }
+};
+struct OnlyLate : Noted {
+    using Noted::Noted;
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+class PrivateUpdate : public Noted {
+public:
+    using Noted::Noted;
+
+private:
+    void Update() override { Note("Update"); }
+};
+struct NoHooks : Noted {
+    using Noted::Noted;
+};
+static_assert(FrameHooksOf<NoHooks>() == 0);
+static_assert(FrameHooksOf<OnlyFixed>() == kFixedUpdateHook);
+static_assert(FrameHooksOf<InheritsBoth>() == (kUpdateHook | kLateUpdateHook));
+static_assert(FrameHooksOf<PrivateUpdate>() & kUpdateHook);
+static_assert(FrameHooksOf<Recorder>() == kAllFrameHooks);
+
+TEST_F(LifecycleTest, EachFrameHookReachesItsTypesInEnableOrder) {
+    GameObject* o = Create("o");
+    o->AddComponent<OnlyLate>("late");
+    o->AddComponent<InheritsBoth>("inherits");
+    o->AddComponent<NoHooks>("none");
+    o->AddComponent<OnlyFixed>("fixed");
+    o->AddComponent<PrivateUpdate>("private");
+    // Made without its type at hand: walked for every hook.
+    o->AddComponent(std::make_unique<UpdateAndLate>("untyped"));
+    o->AddComponent<UpdateAndLate>("both");
+    StepFrames(1);
+    journal.clear();
+    StepFrames(1);  // takes the first fixed step
+    EXPECT_EQ(journal, (Journal{"fixed.FixedUpdate", "inherits.Update", "private.Update",
+                                "untyped.Update", "both.Update", "late.LateUpdate",
+                                "inherits.LateUpdate", "untyped.LateUpdate", "both.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AWalkSkipsWhatAnEarlierHookOfTheFrameDisabledOrDestroyed) {
+    struct Switcher : Component {
+        Component* disable = nullptr;
+        GameObject* destroy = nullptr;
+        void Update() override {
+            if (!destroy) return;
+            disable->SetEnabled(false);
+            DestroyImmediate(destroy);
+            destroy = nullptr;
+        }
+    };
+    auto* switcher = Create("s")->AddComponent<Switcher>();
+    auto* late = Create("l")->AddComponent<OnlyLate>("late");
+    auto* both = Create("b")->AddComponent<UpdateAndLate>("both");
+    Create("k")->AddComponent<OnlyLate>("kept");
+    switcher->disable = late;
+    switcher->destroy = &both->gameObject();
+    StepFrames(1);
+    EXPECT_EQ(journal, (Journal{"kept.LateUpdate"}));
+    late->SetEnabled(true);
+    journal.clear();
+    StepFrames(1);
+    EXPECT_EQ(journal, (Journal{"kept.LateUpdate", "late.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, HooksThatDestroySiblingsDoNotDerailTheWalk) {

@@ -90,6 +90,10 @@ TEST_F(UiFrameReuseTest, EveryChangeBetweenFramesGivesWhatALayoutFromNothingGive
              engine->DestroyImmediate(&a->gameObject());
              a = Picture("A2", canvas, {.position = {-300, 100}});
          }},
+        {"a graphic goes at the end of the frame",
+         [this] {
+             engine->Destroy(Picture("Doomed", canvas, {.position = {0, -300}}));
+         }},
         {"a graphic is disabled", [this] { c->SetEnabled(false); }},
         {"an object is hidden", [this] { a->gameObject().SetActive(false); }},
         {"siblings swap",
