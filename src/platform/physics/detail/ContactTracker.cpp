@@ -31,9 +31,9 @@ const char* HookName(int kind) {
 
 ContactTracker::Side ContactTracker::SideOf(const ColliderRecord& record) {
     Side side;
-    side.collider = Ref<Collider>(record.collider);
+    side.collider = Held<Collider>(record.collider);
     if (const BodyRecord* b = record.body) {
-        side.body = Ref<Rigidbody>(b->rigidbody);
+        side.body = Held<Rigidbody>(b->rigidbody);
         side.bodySerial = b->serial;
         // A kinematic body's velocity is the one Bullet worked out for this step.
         const btVector3& v =
@@ -109,8 +109,9 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
     std::vector<Pair>& next = nextPairs;
     next.clear();
     std::size_t old = 0;
-    auto retire = [&](const Pair& p) {
-        if (p.trigger && p.entered) events.push_back({EventKind::TriggerExit, p, {}});
+    // The pairs left behind are dropped after this pass.
+    auto retire = [&](Pair& p) {
+        if (p.trigger && p.entered) events.push_back({EventKind::TriggerExit, std::move(p), {}});
     };
     for (std::size_t i = 0; i < touches.size();) {
         const Touch& first = touches[i];
@@ -168,9 +169,11 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
 }
 
 void ContactTracker::Deliver() {
-    const auto list = std::move(events);
+    // Callbacks may make a pair part (Forget), never collect again: the list
+    // is not touched while it is raised.
+    delivering.swap(events);
     events.clear();
-    for (const Event& e : list) {
+    for (const Event& e : delivering) {
         const bool exit = e.kind == EventKind::TriggerExit;
         for (int side = 0; side < 2; ++side) {
             // Earlier callbacks may have parted the pair (a collider disabled).
@@ -185,6 +188,7 @@ void ContactTracker::Deliver() {
                 DeliverTo(e.pair.b, e.pair.a, e.kind, e.contacts, true);
         }
     }
+    delivering.clear();
 }
 
 void ContactTracker::Forget(std::uint64_t serial) {
@@ -205,6 +209,7 @@ void ContactTracker::Forget(std::uint64_t serial) {
 void ContactTracker::Clear() {
     pairs.clear();
     events.clear();
+    delivering.clear();
     touches.clear();
 }
 

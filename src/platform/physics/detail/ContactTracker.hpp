@@ -5,6 +5,7 @@
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/physics/Collision.hpp"
@@ -35,9 +36,26 @@ public:
     void Clear();
 
 private:
+    // An object and its life token, held: reads null once the object is
+    // destroyed, like a Ref, but a read is a plain load where a Ref's takes
+    // the token's lock, and callbacks read their sides once per component.
+    template <class T>
+    class Held {
+    public:
+        Held() = default;
+        explicit Held(T* object) : object(object) {
+            if (object) token = object->Token();
+        }
+        T* Get() const { return token && token->alive ? object : nullptr; }
+
+    private:
+        T* object = nullptr;
+        std::shared_ptr<const LifeToken> token;
+    };
+
     struct Side {
-        Ref<Collider> collider;
-        Ref<Rigidbody> body;
+        Held<Collider> collider;
+        Held<Rigidbody> body;
         std::uint64_t bodySerial = 0;  // of the body's record; 0: none
         // At the step the pair began: only a beginning contact reports it.
         Vector3 velocity{0, 0, 0};
@@ -76,6 +94,7 @@ private:
 
     std::vector<Pair> pairs;  // sorted by (lo, hi)
     std::vector<Event> events;
+    std::vector<Event> delivering;  // the events being raised; kept for its storage
     std::vector<Touch> touches;
     std::vector<Pair> nextPairs;  // kept between steps for its storage
 };
