@@ -21,8 +21,26 @@ bool Transform::ChangedSince(std::uint64_t count) const {
     return false;
 }
 
+bool Transform::ChangedBelowSince(const Transform& top, std::uint64_t count) const {
+    const Transform* t = this;
+    for (; t && t != &top; t = t->Parent())
+        if (t->changedAt > count) return true;
+    return t == nullptr;
+}
+
+bool Transform::ScaleChangedSince(std::uint64_t count) const {
+    for (const Transform* t = this; t; t = t->Parent())
+        if (t->scaleChangedAt > count) return true;
+    return false;
+}
+
+std::uint64_t Transform::NextChange() {
+    return changes.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void Transform::MarkChanged() {
-    changedAt = changes.fetch_add(1, std::memory_order_relaxed) + 1;
+    changedAt = NextChange();
+    scaleChangedAt = changedAt;
 }
 
 Transform* Transform::Parent() const {

@@ -25,7 +25,9 @@ public:
     const Vector3& LocalScale() const { return localScale; }
     void SetLocalPosition(const Vector3& p) { Assign(localPosition, p); }
     void SetLocalRotation(const Quaternion& r) { Assign(localRotation, glm::normalize(r)); }
-    void SetLocalScale(const Vector3& s) { Assign(localScale, s); }
+    void SetLocalScale(const Vector3& s) {
+        if (Assign(localScale, s)) scaleChangedAt = changedAt;
+    }
     Vector3 LocalEulerAngles() const { return Platform::EulerAngles(localRotation); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Euler(degrees)); }
 
@@ -64,17 +66,27 @@ public:
     static std::uint64_t ChangeCount();
     // This transform or one above it changed after `count` was read.
     bool ChangedSince(std::uint64_t count) const;
+    // The same for the transforms from this one up to `top`, `top` left out;
+    // true as well when `top` is no longer above.
+    bool ChangedBelowSince(const Transform& top, std::uint64_t count) const;
+    // The lossy scale may differ from what it was at `count`: this transform
+    // or one above it changed its local scale or its parent since. A reader
+    // that depends on the scale alone ignores every move and turn.
+    bool ScaleChangedSince(std::uint64_t count) const;
     // For a change the setters cannot see: a new parent.
     void MarkChanged();
 
 private:
     // A value written again as it was, bit for bit, is no change.
     template <class V>
-    void Assign(V& field, const V& value) {
+    bool Assign(V& field, const V& value) {
         const bool same = std::memcmp(&field, &value, sizeof(V)) == 0;
         field = value;
-        if (!same) MarkChanged();
+        if (same) return false;
+        changedAt = NextChange();
+        return true;
     }
+    static std::uint64_t NextChange();
 
     // A world value worked out before, good while nothing it depends on
     // changed after the count it was worked out at. Worked out the same way
@@ -94,6 +106,7 @@ private:
     Quaternion localRotation = IdentityRotation();
     Vector3 localScale{1, 1, 1};
     std::uint64_t changedAt = 0;
+    std::uint64_t scaleChangedAt = 0;  // of the local scale or the parent
     mutable Kept<Matrix4> worldMatrix;
     mutable Kept<Quaternion> worldRotation;
 };

@@ -129,6 +129,57 @@ TEST_F(ColliderTest, ABodyAtRestFollowsEveryChangeOfTheFloorUnderIt) {
     }
 }
 
+// The same for a falling body's own solid, changed in mid-air in any way its
+// place in the body is worked out from: it lands on the changed shape. The
+// body moving at every step must not hide a change.
+TEST_F(ColliderTest, AFallingBodyLandsOnEveryChangeOfItsOwnSolid) {
+    // Each change puts the solid's bottom a quarter lower in the body.
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& holder, GameObject& body, GameObject& part,
+                           GameObject& lowered)>
+            change;
+    };
+    const Case cases[] = {
+        {"solid lowered in the body",
+         [](GameObject&, GameObject&, GameObject& p, GameObject&) {
+             p.transform().SetLocalPosition({0, -0.25f, 0});
+         }},
+        {"solid made taller",
+         [](GameObject&, GameObject&, GameObject& p, GameObject&) {
+             p.transform().SetLocalScale({1, 1.5f, 1});
+         }},
+        {"body made taller",
+         [](GameObject&, GameObject& b, GameObject&, GameObject&) {
+             b.transform().SetLocalScale({1, 1.5f, 1});
+         }},
+        {"body's parent made taller",
+         [](GameObject& h, GameObject&, GameObject&, GameObject&) {
+             h.transform().SetLocalScale({1, 1.5f, 1});
+         }},
+        {"solid moved under a lowered child of the body",
+         [](GameObject&, GameObject&, GameObject& p, GameObject& l) { p.SetParent(&l, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        Floor();
+        GameObject* holder = Create("Holder");
+        GameObject* body = Create("Body", holder);
+        body->transform().SetPosition({0, 3, 0});
+        Rigidbody* rb = body->AddComponent<Rigidbody>();
+        GameObject* part = Box("Part", {0, 3, 0}, Vector3(1), body);
+        GameObject* lowered = Create("Lowered", body);
+        lowered->transform().SetLocalPosition({0, -0.25f, 0});
+        Steps(10);
+        ASSERT_GT(rb->transform().Position().y, 1) << "still falling";
+        c.change(*holder, *body, *part, *lowered);
+        Steps(150);
+        EXPECT_NEAR(rb->transform().Position().y, 0.75f, 0.03f);
+    }
+}
+
 TEST_F(ColliderTest, ABodyFallsWhenWhatItRestsOnGoesAway) {
     struct Case {
         const char* name;

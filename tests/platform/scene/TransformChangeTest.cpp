@@ -1,6 +1,7 @@
 // What counts as a change of a transform for a reader that keeps a world
 // pose: every write of another value, bit for bit, on the transform or any
-// of its parents, and a new place in the hierarchy.
+// of its parents, and a new place in the hierarchy. A reader of the scale
+// alone, or of the transforms below a given one, sees only what it reads.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,61 +23,64 @@ struct Change {
     const char* name;
     std::function<void(Scene&)> apply;
     bool childChanged;
+    bool childScaleChanged;
+    bool changedBelowParent;  // on the grandchild's way up, the parent left out
 };
 
 const Change kChanges[] = {
-    {"Nothing", [](Scene&) {}, false},
+    {"Nothing", [](Scene&) {}, false, false, false},
     {"SamePositionAgain",
      [](Scene& s) {
          s.child->transform().SetLocalPosition({1, 2, 3});
      },
-     false},
+     false, false, false},
     {"SameWorldPositionAgain",
      [](Scene& s) {
          s.child->transform().SetPosition({1, 2, 3});
      },
-     false},
+     false, false, false},
     {"SameRotationAgain",
-     [](Scene& s) { s.child->transform().SetLocalRotation(IdentityRotation()); }, false},
+     [](Scene& s) { s.child->transform().SetLocalRotation(IdentityRotation()); }, false, false,
+     false},
     {"OtherPosition",
      [](Scene& s) {
          s.child->transform().SetLocalPosition({1, 2, 4});
      },
-     true},
+     true, false, true},
     // -0 equals 0 but may not work out the same: a change.
     {"SignOfZero",
      [](Scene& s) {
          s.child->transform().SetLocalPosition({1, 2, 3});
          s.parent->transform().SetLocalPosition({-0.0f, 0, 0});
      },
-     true},
+     true, false, false},
     {"OtherRotation",
      [](Scene& s) {
          s.child->transform().SetLocalEulerAngles({0, 90, 0});
      },
-     true},
+     true, false, true},
     {"OtherScale",
      [](Scene& s) {
          s.child->transform().SetLocalScale({1, 2, 1});
      },
-     true},
+     true, true, true},
     {"ParentMoved",
      [](Scene& s) {
          s.parent->transform().Translate({0, 1, 0});
      },
-     true},
+     true, false, false},
     {"ParentScaled",
      [](Scene& s) {
          s.parent->transform().SetLocalScale({2, 2, 2});
      },
-     true},
+     true, true, false},
     {"SiblingMoved",
      [](Scene& s) {
          s.sibling->transform().Translate({0, 1, 0});
      },
-     false},
-    {"MovedUnderSibling", [](Scene& s) { s.child->SetParent(s.sibling, false); }, true},
-    {"MadeARoot", [](Scene& s) { s.child->SetParent(nullptr); }, true},
+     false, false, false},
+    {"MovedUnderSibling", [](Scene& s) { s.child->SetParent(s.sibling, false); }, true, true, true},
+    {"MadeARoot", [](Scene& s) { s.child->SetParent(nullptr); }, true, true, true},
 };
 
 class TransformChange : public Testing::EngineTest, public ::testing::WithParamInterface<Change> {};
@@ -93,8 +97,16 @@ TEST_P(TransformChange, IsSeenByTheTransformAndItsChildren) {
     GetParam().apply(s);
     EXPECT_EQ(s.child->transform().ChangedSince(before), GetParam().childChanged);
     EXPECT_EQ(grandchild->transform().ChangedSince(before), GetParam().childChanged);
+    EXPECT_EQ(s.child->transform().ScaleChangedSince(before), GetParam().childScaleChanged);
+    EXPECT_EQ(grandchild->transform().ScaleChangedSince(before), GetParam().childScaleChanged);
+    EXPECT_EQ(grandchild->transform().ChangedBelowSince(s.parent->transform(), before),
+              GetParam().changedBelowParent);
+    // A transform that is not above counts as a change: what was read below
+    // it no longer holds.
+    EXPECT_TRUE(grandchild->transform().ChangedBelowSince(s.sibling->transform(), before));
     // A reader that never looked looks.
     EXPECT_TRUE(s.child->transform().ChangedSince(0));
+    EXPECT_TRUE(s.child->transform().ScaleChangedSince(0));
 }
 
 // The same scene and change twice: once with the world values worked out

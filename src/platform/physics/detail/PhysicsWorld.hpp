@@ -176,6 +176,9 @@ private:
     void SyncColliders();
     // Nothing its place, pose or shape is worked out from has changed.
     bool PlacedAsBefore(const ColliderRecord& record) const;
+    // Something its pose (standing alone) or its place in its body depends
+    // on changed after it was last worked out.
+    bool MovedSince(const ColliderRecord& record) const;
     void SyncJoints();
     void SyncRopes();
     void ApplyDrag(float dt);

@@ -66,8 +66,18 @@ bool PhysicsWorld::PlacedAsBefore(const ColliderRecord& r) const {
     // comes or goes).
     const Collider& c = *r.collider;
     return !dirty && r.placed && c.isTrigger == r.trigger && c.center == r.center &&
-           c.gameObject().Layer() == r.layer && !c.transform().ChangedSince(r.syncedAt) &&
+           c.gameObject().Layer() == r.layer && !MovedSince(r) &&
            ShapeOf(c, r.scale).SameShape(r.geometry);
+}
+
+bool PhysicsWorld::MovedSince(const ColliderRecord& r) const {
+    const Transform& t = r.collider->transform();
+    if (r.StandsAlone()) return t.ChangedSince(r.syncedAt);
+    // A body's solid is placed from the local transforms below the body and
+    // the body's lossy scale: the body moving, which it does at every step
+    // it is awake, leaves it where it was.
+    const Transform& top = r.body->rigidbody->transform();
+    return t.ChangedBelowSince(top, r.syncedAt) || top.ScaleChangedSince(r.syncedAt);
 }
 
 void PhysicsWorld::SyncColliders() {
