@@ -71,6 +71,10 @@ Matrix4 Transform::LocalToWorldMatrix() const {
     });
 }
 
+Matrix4 Transform::WorldToLocalMatrix() const {
+    return Keep(inverseWorldMatrix, [this] { return glm::inverse(LocalToWorldMatrix()); });
+}
+
 Vector3 Transform::Position() const {
     const Transform* p = Parent();
     return p ? p->TransformPoint(localPosition) : localPosition;

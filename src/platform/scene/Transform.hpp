@@ -50,7 +50,7 @@ public:
 
     Matrix4 LocalMatrix() const;
     Matrix4 LocalToWorldMatrix() const;
-    Matrix4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+    Matrix4 WorldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
@@ -108,6 +108,9 @@ private:
     std::uint64_t changedAt = 0;
     std::uint64_t scaleChangedAt = 0;  // of the local scale or the parent
     mutable Kept<Matrix4> worldMatrix;
+    // A body's parent stands still while the body is written back into it at
+    // every step: its inverse is worked out once.
+    mutable Kept<Matrix4> inverseWorldMatrix;
     mutable Kept<Quaternion> worldRotation;
 };
 

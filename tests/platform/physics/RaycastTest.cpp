@@ -70,12 +70,19 @@ TEST_F(RaycastTest, ARayStartingInsideAShapeDoesNotHitIt) {
     GameObject* character = Create("Character");
     character->transform().SetPosition({0, 1, 2});
     character->AddComponent<CapsuleCollider>();
-    character->AddComponent<Rigidbody>()->SetKinematic(true);
+    auto* body = character->AddComponent<Rigidbody>();
+    body->SetKinematic(true);
     Box("Ground", {0, -0.5f, 2}, {4, 1, 4});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 1.5f, 2}, {0, -1, 0}, 3, Physics::AllLayers, hit));
     EXPECT_EQ(hit.gameObject()->Name(), "Ground");
     EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+    // Another collider of the same body is hit all the same.
+    Box("Shield", {0, 1, 3}, {2, 2, 0.2f}, character);
+    ASSERT_TRUE(Physics::Raycast({0, 1, 2}, {0, 0, 1}, 3, Physics::AllLayers, hit));
+    EXPECT_EQ(hit.gameObject()->Name(), "Shield");
+    EXPECT_EQ(hit.rigidbody, body);
+    EXPECT_NEAR(hit.distance, 0.9f, 1e-3f);
     EXPECT_EQ(FirstHit({0, 0, 5}, Physics::AllLayers), "Far") << "from inside the near wall";
 }
 

@@ -56,10 +56,31 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const auto kind = static_cast<ObjectKind>(object->getUserIndex());
-        if (kind == ObjectKind::Body) return true;  // its colliders are looked at one by one
+        if (kind == ObjectKind::Body) return AnyHittable(*object);
         if (kind != ObjectKind::Collider) return false;
         const auto* r = static_cast<const ColliderRecord*>(object->getUserPointer());
         return (triggers || !r->trigger) && OnLayers(*r, mask);
+    }
+
+    bool Hittable(const ColliderRecord& r, const btCollisionObject& object) const {
+        // A ray that starts inside a shape does not hit it.
+        return (triggers || !r.trigger) && OnLayers(r, mask) &&
+               !Contains(r, ShapePose(object, r), from);
+    }
+
+    // A body's colliders are looked at one by one as its hits come in; a body
+    // none of whose colliders could give a hit (most often the caster's own,
+    // which the ray starts inside) is not cast against at all.
+    bool AnyHittable(const btCollisionObject& object) const {
+        const btCollisionShape* shape = object.getCollisionShape();
+        if (!shape || !shape->isCompound()) return false;
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const auto* r =
+                static_cast<const ColliderRecord*>(compound->getChildShape(i)->getUserPointer());
+            if (r && Hittable(*r, object)) return true;
+        }
+        return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
@@ -67,9 +88,7 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
         const btCollisionObject* object = result.m_collisionObject;
         const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         ColliderRecord* r = PhysicsWorld::ColliderAt(object, child);
-        if (!r || (r->trigger && !triggers) || !OnLayers(*r, mask)) return m_closestHitFraction;
-        // A ray that starts inside a shape does not hit it.
-        if (Contains(*r, ShapePose(*object, *r), from)) return m_closestHitFraction;
+        if (!r || !Hittable(*r, *object)) return m_closestHitFraction;
         const btVector3 normal =
             normalInWorld ? result.m_hitNormalLocal
                           : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
