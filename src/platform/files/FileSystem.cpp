@@ -63,9 +63,35 @@ std::filesystem::path DirectoryOf(const std::filesystem::path& path) {
     return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
+FileStamp StampFrom(const struct stat& info) {
+    FileStamp stamp;
+    stamp.device = static_cast<std::uint64_t>(info.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(info.st_ino);
+    stamp.mode = static_cast<std::uint32_t>(info.st_mode);
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+    stamp.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * kNsPerSecond +
+                       static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    stamp.changedNs = static_cast<std::int64_t>(info.st_ctim.tv_sec) * kNsPerSecond +
+                      static_cast<std::int64_t>(info.st_ctim.tv_nsec);
+    return stamp;
+}
+
 }  // namespace
 
 Bytes FileSystem::ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    FileStamp ignored;
+    return ReadFile(path, maxBytes, ignored);
+}
+
+std::optional<FileStamp> FileSystem::StampOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return StampFrom(info);
+}
+
+Bytes FileSystem::ReadFile(const std::filesystem::path& path, std::size_t maxBytes,
+                           FileStamp& stampBefore) {
     // Without O_NONBLOCK a FIFO in the file's place would hold the open until
     // some writer came along, which may be never.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -73,6 +99,7 @@ Bytes FileSystem::ReadFile(const std::filesystem::path& path, std::size_t maxByt
 
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) throw FileError("Cannot stat", path, errno);
+    stampBefore = StampFrom(info);
     if (S_ISDIR(info.st_mode)) throw FileError("Cannot read", path, EISDIR);
     if (!S_ISREG(info.st_mode))
         throw FileError("Cannot read", path,
@@ -96,7 +123,12 @@ Bytes FileSystem::ReadFile(const std::filesystem::path& path, std::size_t maxByt
         // The size can change under us; the limit holds for what is read.
         if (static_cast<std::size_t>(got) > maxBytes - filled)
             throw FileError("Cannot read", path, EFBIG);
+        const bool shortOfRoom = static_cast<std::size_t>(got) < bytes.size() - filled;
         filled += static_cast<std::size_t>(got);
+        // A file on disk answers short only at its end, so no further read is
+        // needed to see it; files that report no size (the kernel's own) may
+        // answer a page at a time and are read until they say no more.
+        if (shortOfRoom && reported > 0 && filled >= reported) break;
     }
     bytes.resize(filled);
     return bytes;

@@ -7,12 +7,27 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <span>
 #include <vector>
 
 namespace Platform {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// What the file system says about a file without reading it: which file it
+// is and when it or its metadata last changed. Equal stamps of a file mean
+// equal contents only for a file whose last change is older than the
+// timestamps' granularity: two writes within one tick leave the same times.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint32_t mode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;  // since the epoch, as the file system keeps it
+    std::int64_t changedNs = 0;   // the inode's change time, which no one can set
+    bool operator==(const FileStamp&) const = default;
+};
 
 class FileSystem {
 public:
@@ -23,6 +38,13 @@ public:
     // Only a regular file is read: a FIFO, socket or device is refused at
     // once rather than waited on.
     static Bytes ReadFile(const std::filesystem::path& path, std::size_t maxBytes = kNoLimit);
+    // The same, and the file's stamp as it was opened, before any byte was read.
+    static Bytes ReadFile(const std::filesystem::path& path, std::size_t maxBytes,
+                          FileStamp& stampBefore);
+
+    // The stamp of what the path names now (links followed, as a read
+    // follows them); none when it cannot be stat-ed.
+    static std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 
     // Creates the file, writes all bytes and fsyncs it. The file must not
     // exist yet (EEXIST), and a link in its place is not followed. Not

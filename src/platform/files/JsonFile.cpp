@@ -14,9 +14,15 @@ JsonFileError::JsonFileError(const std::filesystem::path& file, std::string reas
       errorNumber(errorNumber) {}
 
 std::string JsonFile::ReadText(const std::filesystem::path& file, const JsonReadOptions& options) {
+    FileStamp ignored;
+    return ReadText(file, options, ignored);
+}
+
+std::string JsonFile::ReadText(const std::filesystem::path& file, const JsonReadOptions& options,
+                               FileStamp& stampBefore) {
     Bytes bytes;
     try {
-        bytes = FileSystem::ReadFile(file, options.maxBytes);
+        bytes = FileSystem::ReadFile(file, options.maxBytes, stampBefore);
     } catch (const FileError& error) {
         if (error.ErrorNumber() == EFBIG)
             throw JsonFileError(file, "larger than " + std::to_string(options.maxBytes) + " bytes",

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/files/FileSystem.hpp"
+
 namespace Platform {
 
 struct JsonReadOptions {
@@ -49,6 +51,9 @@ public:
     // The file's text, unparsed, with the same checks and errors as Read.
     static std::string ReadText(const std::filesystem::path& file,
                                 const JsonReadOptions& options = {});
+    // The same, and the file's stamp as it was opened, before its text was read.
+    static std::string ReadText(const std::filesystem::path& file, const JsonReadOptions& options,
+                                FileStamp& stampBefore);
     // Text already read; `file` only names it in errors.
     static nlohmann::json Parse(const std::string& text, const std::filesystem::path& file,
                                 const JsonReadOptions& options = {});

@@ -56,7 +56,17 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     }
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName = name;
-    if (it->second.prepare) op->preparing = std::async(std::launch::async, it->second.prepare);
+    if (it->second.prepare) {
+        std::shared_ptr<void> ready =
+            it->second.alreadyPrepared ? it->second.alreadyPrepared() : nullptr;
+        if (ready) {
+            std::promise<std::shared_ptr<void>> handedOver;
+            handedOver.set_value(std::move(ready));
+            op->preparing = handedOver.get_future();
+        } else {
+            op->preparing = std::async(std::launch::async, it->second.prepare);
+        }
+    }
     pending = op;
     return op;
 }

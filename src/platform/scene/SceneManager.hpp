@@ -26,6 +26,11 @@ struct SceneSource {
     // without it is waited for on the frame after the request, so a headless
     // run activates it on the same frame every time.
     std::function<float()> preparedFraction = {};
+    // What `prepare` would hand over, given at once when that costs no work
+    // (a template loaded before), else null. A background load of a source
+    // that answers starts no worker thread for it; it activates on the same
+    // frame as one that does.
+    std::function<std::shared_ptr<void>()> alreadyPrepared = {};
 };
 
 class AsyncOperation {

@@ -110,6 +110,13 @@ std::shared_ptr<const Template> TemplateLibrary::Load(const std::string& request
     return templates.emplace(name, std::move(loaded)).first->second;
 }
 
+std::shared_ptr<const Template> TemplateLibrary::Loaded(const std::string& requested) const {
+    const std::string name = NormalisedName(requested);
+    std::lock_guard lock(mutex);
+    const auto it = templates.find(name);
+    return it == templates.end() ? nullptr : it->second;
+}
+
 bool TemplateLibrary::StillReadsAs(const std::vector<ParsedFile>& files) {
     // In the order the resolving read them: a file that fails to read now
     // fails as it would for a fresh load, since those before it are the same.

@@ -42,6 +42,9 @@ public:
     // Throws TemplateError. Loaded templates are kept; loading one again is
     // a lookup.
     std::shared_ptr<const Template> Load(const std::string& name);
+    // The template when this library has loaded it already, else null; reads
+    // no file and checks nothing.
+    std::shared_ptr<const Template> Loaded(const std::string& name) const;
     // Forgets parsed files and loaded templates, so edited files are read again.
     void ClearCache();
     // Every file a load has asked for since the last ClearCache, in name

@@ -1,14 +1,17 @@
 // Parsed files kept beside their text: a read hands out the kept tree only
-// while the file says the same byte for byte, fails as a plain read does, and
-// lets the least recently read go past its size.
+// while the file says the same byte for byte, knows a settled file by its
+// stamp without reading it, fails as a plain read does, and lets the least
+// recently read go past its size.
 #include "platform/files/JsonFileCache.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/files/ScratchDirectory.hpp"
 
@@ -54,6 +57,76 @@ TEST_F(JsonFileCacheTest, KeepsTheTreeWhileTheTextIsTheSame) {
         EXPECT_EQ((*second)["a"], c.value);
         EXPECT_EQ((*first)["a"], 1);  // a tree handed out never changes
     }
+}
+
+TEST_F(JsonFileCacheTest, KnowsASettledFileByItsStampAndStillSeesEveryChange) {
+    // Longer than any clock tick of a file system on which tests run, so
+    // that each step below is stamped later than the one before.
+    const auto tick = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
+    struct Case {
+        const char* name;
+        void (*change)(const std::filesystem::path& file);
+        bool reread;
+        int value;
+    };
+    static const auto rewrite = [](const std::filesystem::path& file, const char* text) {
+        std::ofstream(file, std::ios::trunc | std::ios::binary) << text;
+    };
+    const Case cases[] = {
+        {"untouched", [](const std::filesystem::path&) {}, false, 1},
+        {"written again alike", [](const auto& file) { rewrite(file, R"({"a": 1})"); }, true, 1},
+        {"edited to the same size", [](const auto& file) { rewrite(file, R"({"a": 2})"); }, true,
+         2},
+        // The change time gives the edit away even with the old modification time put back.
+        {"edited, modification time put back",
+         [](const auto& file) {
+             const auto written = std::filesystem::last_write_time(file);
+             rewrite(file, R"({"a": 3})");
+             std::filesystem::last_write_time(file, written);
+         },
+         true, 3},
+        {"replaced by another file",
+         [](const auto& file) {
+             const auto other = file.string() + ".new";
+             rewrite(other, R"({"a": 4})");
+             std::filesystem::rename(other, file);
+         },
+         true, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JsonFileCache cache(1 << 20, std::chrono::nanoseconds(0));
+        const auto file = scratch.Path() / (std::string(c.name) + ".json");
+        rewrite(file, R"({"a": 1})");
+        tick();
+        const auto first = cache.Read(file);
+        tick();
+        c.change(file);
+        const auto second = cache.Read(file);
+        EXPECT_EQ(cache.FilesOpened(), c.reread ? 2u : 1u);
+        EXPECT_EQ((*second)["a"], c.value);
+        EXPECT_EQ(second == first, c.value == 1);
+    }
+
+    JsonFileCache cache(1 << 20, std::chrono::nanoseconds(0));
+    const auto file = Write("removed.json", R"({"a": 1})");
+    tick();
+    cache.Read(file);
+    std::filesystem::remove(file);
+    try {
+        cache.Read(file);
+        FAIL() << "read a removed file";
+    } catch (const JsonFileError& e) {
+        EXPECT_EQ(e.ErrorNumber(), ENOENT);
+    }
+}
+
+TEST_F(JsonFileCacheTest, ReadsAFreshlyChangedFileEveryTime) {
+    JsonFileCache cache(1 << 20);
+    const auto file = Write("fresh.json", R"({"a": 1})");
+    const auto first = cache.Read(file);
+    EXPECT_EQ(cache.Read(file), first);
+    EXPECT_EQ(cache.FilesOpened(), 2u);  // not settled yet: its stamp may hide an edit
 }
 
 TEST_F(JsonFileCacheTest, FailsAsAPlainReadDoes) {

@@ -2,6 +2,7 @@
 // enabling, destruction and scene loads.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -374,6 +375,39 @@ TEST_F(LifecycleTest, BackgroundLoadIsHeldBackUntilActivationIsAllowed) {
     EXPECT_TRUE(op->IsDone());
     EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
     EXPECT_EQ(engine->Scenes().ActiveScene().Root(0)->Name(), "built-7");
+}
+
+TEST_F(LifecycleTest, ABackgroundLoadOfAPreparedSourceActivatesOnTheSameFrameWithoutAWorker) {
+    struct Case {
+        const char* name;
+        bool alreadyPrepared;
+    };
+    for (const Case c : {Case{"prepared on a worker", false}, Case{"prepared before", true}}) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> prepares{0};
+        SceneSource source{
+            [&prepares] {
+                ++prepares;
+                return std::static_pointer_cast<void>(std::make_shared<int>(7));
+            },
+            [](Scene& scene, const std::shared_ptr<void>& data) {
+                scene.AddRoot(std::make_unique<GameObject>(
+                    "built-" + std::to_string(*std::static_pointer_cast<int>(data))));
+            }};
+        source.alreadyPrepared = [&c]() -> std::shared_ptr<void> {
+            return c.alreadyPrepared ? std::make_shared<int>(7) : nullptr;
+        };
+        engine->Scenes().Register("Level", std::move(source));
+        Create("old");
+        auto op = engine->Scenes().LoadSceneAsync("Level");
+        ASSERT_TRUE(op);
+        EXPECT_FALSE(op->IsDone());  // never within the request's own frame
+        EXPECT_TRUE(engine->Scenes().ActivatesNextFrame());
+        StepFrames(1);
+        EXPECT_TRUE(op->IsDone());
+        EXPECT_EQ(engine->Scenes().ActiveScene().Root(0)->Name(), "built-7");
+        EXPECT_EQ(prepares.load(), c.alreadyPrepared ? 0 : 1);
+    }
 }
 
 TEST_F(LifecycleTest, FailedSceneLoadKeepsTheOldSceneAndSaysWhy) {

@@ -157,15 +157,23 @@ TEST_F(TemplateScenes, ABrokenSceneFailsBeforeTheCurrentOneIsTornDown) {
 }
 
 TEST_F(TemplateScenes, LoadsInTheBackground) {
-    TemplateLibrary library(FixtureRoot());
-    engine->Scenes().Register("GameScene", TemplateSceneSource(library, "scenes/GameScene"));
-    auto op = engine->Scenes().LoadSceneAsync("GameScene");
-    ASSERT_NE(op, nullptr);
-    StepFrames(2);
-    ASSERT_TRUE(op->IsDone());
-    EXPECT_TRUE(op->Error().empty()) << op->Error();
-    ASSERT_EQ(engine->Scenes().ActiveScene().RootCount(), 1u);
-    EXPECT_TRUE(engine->Scenes().ActiveScene().Root(0)->GetComponent<Spawner>()->awoken);
+    // Loaded before, the template is handed over as it is, with no worker.
+    for (const bool loadedBefore : {false, true}) {
+        SCOPED_TRACE(loadedBefore ? "loaded before" : "loaded by the scene");
+        TemplateLibrary library(FixtureRoot());
+        EXPECT_EQ(library.Loaded("scenes/GameScene"), nullptr);
+        const auto before = loadedBefore ? library.Load("scenes/GameScene.json") : nullptr;
+        EXPECT_EQ(library.Loaded("scenes/GameScene"), before);
+        engine->Scenes().Register("GameScene", TemplateSceneSource(library, "scenes/GameScene"));
+        auto op = engine->Scenes().LoadSceneAsync("GameScene");
+        ASSERT_NE(op, nullptr);
+        StepFrames(2);
+        ASSERT_TRUE(op->IsDone());
+        EXPECT_TRUE(op->Error().empty()) << op->Error();
+        ASSERT_EQ(engine->Scenes().ActiveScene().RootCount(), 1u);
+        EXPECT_TRUE(engine->Scenes().ActiveScene().Root(0)->GetComponent<Spawner>()->awoken);
+        EXPECT_NE(library.Loaded("scenes/GameScene"), nullptr);
+    }
 }
 
 TEST_F(TemplateScenes, ConcurrentLoadsShareOneTemplate) {
