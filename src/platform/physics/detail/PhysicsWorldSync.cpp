@@ -230,7 +230,11 @@ void PhysicsWorld::RebuildCompound(BodyRecord& b) {
 }
 
 void PhysicsWorld::RetireShape(std::unique_ptr<btCollisionShape> shape) {
-    dynamics->getWorldInfo().m_sparsesdf.RemoveReferences(shape.get());
+    // The distance cells a rope's collisions cached for this shape go with
+    // it. Removing them walks every bucket of the table, for each collider a
+    // level's teardown retires: with no cell made yet there is nothing to find.
+    btSparseSdf<3>& cells = dynamics->getWorldInfo().m_sparsesdf;
+    if (cells.ncells > 0) cells.RemoveReferences(shape.get());
     retiredShapes.push_back(std::move(shape));
 }
 
