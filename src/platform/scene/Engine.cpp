@@ -58,7 +58,7 @@ void Engine::ReportHookFailure(const Component* component, const char* hook, con
     if (current) current->OnHookFailure.Raise(component, std::string(hook), std::string(what));
 }
 
-std::vector<Scene*> Engine::OpenScenes() const {
+std::array<Scene*, 2> Engine::OpenScenes() const {
     return {&scenes->ActiveScene(), &scenes->PersistentScene()};
 }
 

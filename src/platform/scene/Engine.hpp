@@ -11,6 +11,7 @@
 // that order, before any scene, and torn down in reverse after the last
 // scene object is gone.
 // Exactly one engine is current at a time; it is made current on construction.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,7 +84,9 @@ public:
             }
         return out;
     }
-    std::vector<Scene*> OpenScenes() const;
+    // The active scene, then the one that survives scene loads; walked every
+    // frame, so handed out without allocating.
+    std::array<Scene*, 2> OpenScenes() const;
 
     // Tells every live component that the application went to the
     // background (true) or came back (false). Only a change is told: a

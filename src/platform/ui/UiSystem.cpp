@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/input/Input.hpp"
@@ -81,18 +82,18 @@ void UiSystem::Refresh() {
         return;
     }
     // The root canvases of this engine's scenes, in hierarchy order.
-    const Scene* scenes[] = {&engine->Scenes().ActiveScene(), &engine->Scenes().PersistentScene()};
+    const std::array<Scene*, 2> scenes = engine->OpenScenes();
     std::size_t count = 0;
     for (Canvas* canvas : Canvas::EnabledCanvases()) {
         if (!canvas->IsRoot()) continue;
         const GameObject& object = canvas->gameObject();
-        const auto scene = std::find(std::begin(scenes), std::end(scenes), object.GetScene());
-        if (scene == std::end(scenes)) continue;
+        const auto scene = std::find(scenes.begin(), scenes.end(), object.GetScene());
+        if (scene == scenes.end()) continue;
         if (count == rootOrder.size()) rootOrder.emplace_back();
         auto& [order, root] = rootOrder[count++];
         order.clear();
         for (const GameObject* o = &object; o; o = o->Parent()) order.push_back(o->SiblingIndex());
-        order.push_back(static_cast<std::size_t>(scene - std::begin(scenes)));
+        order.push_back(static_cast<std::size_t>(scene - scenes.begin()));
         std::reverse(order.begin(), order.end());
         root = canvas;
     }
