@@ -168,9 +168,9 @@ int BuildThreads() {
 std::vector<TileBuildResult> NavMeshData::BuildTiles(const TileBuildConfig& config,
                                                      const NavMeshInput& input,
                                                      const std::vector<PendingTile>& pending) {
-    // A tile takes over half a millisecond, a thread's start a few dozen
-    // microseconds: one more tile is worth another thread. The caller builds
-    // one share itself.
+    // A tile takes over half a millisecond, handing it to a waiting worker a
+    // few microseconds: one more tile is worth another worker. The caller
+    // builds one share itself.
     const std::size_t helpers = std::min(static_cast<std::size_t>(BuildThreads() - 1),
                                          pending.empty() ? 0 : pending.size() - 1);
     TileJob job(config, input, pending, static_cast<int>(helpers));
